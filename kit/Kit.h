@@ -1,0 +1,3 @@
+// Umbrella header of the kit.
+#pragma once
+#include "Framework.h"

@@ -1,0 +1,13 @@
+// Message pumping for GUI tests: run this thread's message loop until a
+// condition holds or a timeout passes.
+#pragma once
+#include <windows.h>
+#include <functional>
+
+// Pumps messages (dispatching them as a message loop would) until cond() is
+// true. Returns false when timeoutMs passes first.
+bool PumpUntil(const std::function<bool()>& cond, DWORD timeoutMs = 5000);
+
+// Pumps whatever is queued, for at most timeoutMs, and returns when the queue
+// is empty.
+void PumpPending(DWORD timeoutMs = 200);
