@@ -7,7 +7,7 @@
 namespace
 {
 template <class ARRAY>
-std::vector<int> ToVector(const ARRAY& arr)
+std::vector<int> ArrayItems(const ARRAY& arr)
 {
     std::vector<int> result;
     for (INT_PTR i = 0; i < arr.GetSize(); ++i)
@@ -16,7 +16,7 @@ std::vector<int> ToVector(const ARRAY& arr)
 }
 
 template <class LIST>
-std::vector<int> ToVector(LIST& list, bool bBackwards = false)
+std::vector<int> ListItems(LIST& list, bool bBackwards = false)
 {
     std::vector<int> result;
     POSITION pos = bBackwards ? list.GetTailPosition() : list.GetHeadPosition();
@@ -34,14 +34,14 @@ TEST(CoreArray, SetSizeGrowsWithDefaultsAndShrinkKeepsPrefix)
     arr.Add(7);
     arr.Add(8);
     arr.SetSize(5, 16);
-    EXPECT_EQ(std::vector<int>({7, 8, 0, 0, 0}), ToVector(arr));
+    EXPECT_EQ(std::vector<int>({7, 8, 0, 0, 0}), ArrayItems(arr));
     EXPECT_EQ(4, arr.GetUpperBound());
 
     arr.SetSize(1);
-    EXPECT_EQ(std::vector<int>({7}), ToVector(arr));
+    EXPECT_EQ(std::vector<int>({7}), ArrayItems(arr));
     // Growing again after a shrink must not resurrect the old values.
     arr.SetSize(3);
-    EXPECT_EQ(std::vector<int>({7, 0, 0}), ToVector(arr));
+    EXPECT_EQ(std::vector<int>({7, 0, 0}), ArrayItems(arr));
 
     arr.SetSize(0);
     EXPECT_TRUE(arr.IsEmpty());
@@ -63,13 +63,13 @@ TEST(CoreArray, InsertRemoveAndGrowAtIndex)
     for (int i = 0; i < 5; ++i)
         arr.Add(i);
     arr.InsertAt(2, 42, 2);
-    EXPECT_EQ(std::vector<int>({0, 1, 42, 42, 2, 3, 4}), ToVector(arr));
+    EXPECT_EQ(std::vector<int>({0, 1, 42, 42, 2, 3, 4}), ArrayItems(arr));
     arr.RemoveAt(1, 3);
-    EXPECT_EQ(std::vector<int>({0, 2, 3, 4}), ToVector(arr));
+    EXPECT_EQ(std::vector<int>({0, 2, 3, 4}), ArrayItems(arr));
     arr.InsertAt(6, 9); // past the end: the gap is default-filled
-    EXPECT_EQ(std::vector<int>({0, 2, 3, 4, 0, 0, 9}), ToVector(arr));
+    EXPECT_EQ(std::vector<int>({0, 2, 3, 4, 0, 0, 9}), ArrayItems(arr));
     arr.SetAtGrow(8, 5);
-    EXPECT_EQ(std::vector<int>({0, 2, 3, 4, 0, 0, 9, 0, 5}), ToVector(arr));
+    EXPECT_EQ(std::vector<int>({0, 2, 3, 4, 0, 0, 9, 0, 5}), ArrayItems(arr));
     arr.RemoveAt(0, arr.GetSize());
     EXPECT_EQ(0, arr.GetSize());
 
@@ -78,9 +78,9 @@ TEST(CoreArray, InsertRemoveAndGrowAtIndex)
     other.Add(2);
     arr.Add(0);
     arr.InsertAt(1, &other);
-    EXPECT_EQ(std::vector<int>({0, 1, 2}), ToVector(arr));
+    EXPECT_EQ(std::vector<int>({0, 1, 2}), ArrayItems(arr));
     arr.InsertAt(0, &arr); // inserting an array into itself
-    EXPECT_EQ(std::vector<int>({0, 1, 2, 0, 1, 2}), ToVector(arr));
+    EXPECT_EQ(std::vector<int>({0, 1, 2, 0, 1, 2}), ArrayItems(arr));
 }
 
 TEST(CoreArray, OutOfRangeAccessThrowsInvalidArg)
@@ -122,12 +122,12 @@ TEST(CoreArray, AddingOwnElementsWhileGrowingKeepsTheirValues)
     ints.Add(1);
     ints.Add(2);
     EXPECT_EQ(2, ints.Append(ints));
-    EXPECT_EQ(std::vector<int>({1, 2, 1, 2}), ToVector(ints));
+    EXPECT_EQ(std::vector<int>({1, 2, 1, 2}), ArrayItems(ints));
 
     CArray<int, int> copy;
     copy.Copy(ints);
     copy.FreeExtra();
-    EXPECT_EQ(ToVector(ints), ToVector(copy));
+    EXPECT_EQ(ArrayItems(ints), ArrayItems(copy));
 }
 
 TEST(CoreArray, ReadyMadeAndTypedArrays)
@@ -164,8 +164,8 @@ TEST(CoreList, AddInsertAndIterateBothWays)
     list.InsertAfter(posThree, 4);
     list.InsertBefore(NULL, 0);
     list.InsertAfter(NULL, 5);
-    EXPECT_EQ(std::vector<int>({0, 1, 2, 25, 3, 4, 5}), ToVector(list));
-    EXPECT_EQ(std::vector<int>({5, 4, 3, 25, 2, 1, 0}), ToVector(list, true));
+    EXPECT_EQ(std::vector<int>({0, 1, 2, 25, 3, 4, 5}), ListItems(list));
+    EXPECT_EQ(std::vector<int>({5, 4, 3, 25, 2, 1, 0}), ListItems(list, true));
     EXPECT_EQ(7, list.GetCount());
     EXPECT_EQ(0, list.GetHead());
     EXPECT_EQ(5, list.GetTail());
@@ -180,7 +180,7 @@ TEST(CoreList, AddInsertAndIterateBothWays)
 
     EXPECT_EQ(0, list.RemoveHead());
     EXPECT_EQ(3, list.RemoveTail());
-    EXPECT_EQ(std::vector<int>({1, 2, 25, 3, 4, 5}), ToVector(list));
+    EXPECT_EQ(std::vector<int>({1, 2, 25, 3, 4, 5}), ListItems(list));
 }
 
 TEST(CoreList, RemovingTheElementJustReturnedWhileIterating)
@@ -195,7 +195,7 @@ TEST(CoreList, RemovingTheElementJustReturnedWhileIterating)
         if (list.GetNext(pos) % 2 == 0)
             list.RemoveAt(posCurrent);
     }
-    EXPECT_EQ(std::vector<int>({1, 3, 5, 7, 9}), ToVector(list));
+    EXPECT_EQ(std::vector<int>({1, 3, 5, 7, 9}), ListItems(list));
 
     // Backwards, removing everything: head and tail must end up NULL.
     pos = list.GetTailPosition();
@@ -209,7 +209,7 @@ TEST(CoreList, RemovingTheElementJustReturnedWhileIterating)
     EXPECT_EQ(NULL, list.GetHeadPosition());
     EXPECT_EQ(NULL, list.GetTailPosition());
     list.AddTail(1);
-    EXPECT_EQ(std::vector<int>({1}), ToVector(list));
+    EXPECT_EQ(std::vector<int>({1}), ListItems(list));
 }
 
 TEST(CoreList, AppendingListsIncludingItself)
@@ -222,11 +222,11 @@ TEST(CoreList, AppendingListsIncludingItself)
     other.AddTail(9);
     list.AddHead(&other);
     list.AddTail(&other);
-    EXPECT_EQ(std::vector<int>({8, 9, 1, 2, 8, 9}), ToVector(list));
+    EXPECT_EQ(std::vector<int>({8, 9, 1, 2, 8, 9}), ListItems(list));
     other.AddTail(&other);
-    EXPECT_EQ(std::vector<int>({8, 9, 8, 9}), ToVector(other));
+    EXPECT_EQ(std::vector<int>({8, 9, 8, 9}), ListItems(other));
     other.AddHead(&other);
-    EXPECT_EQ(std::vector<int>({8, 9, 8, 9, 8, 9, 8, 9}), ToVector(other));
+    EXPECT_EQ(std::vector<int>({8, 9, 8, 9, 8, 9, 8, 9}), ListItems(other));
 }
 
 TEST(CoreList, StringAndTypedPointerLists)
