@@ -29,7 +29,8 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j$(JOBS)
 
-run: build
+run: configure
+	cmake --build $(BUILD) -j$(JOBS) --target Zelk
 	@tools/run-zelk $(BUILD)
 
 test: build
