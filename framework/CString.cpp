@@ -116,7 +116,6 @@ CString& CString::operator=(char ch)
 
 void CString::SetAt(int nIndex, char ch)
 {
-    ASSERT(nIndex >= 0 && nIndex < GetLength());
     if (nIndex >= 0 && nIndex < GetLength())
         m_str[(size_t)nIndex] = ch;
 }

@@ -73,7 +73,6 @@ public:
     // Out-of-range positions read as '\0' and are ignored by SetAt.
     char GetAt(int nIndex) const noexcept
     {
-        ASSERT(nIndex >= 0 && nIndex < GetLength());
         return (nIndex >= 0 && nIndex < GetLength()) ? m_str[(size_t)nIndex] : '\0';
     }
     char operator[](int nIndex) const noexcept { return GetAt(nIndex); }

@@ -111,7 +111,7 @@ public:                                             \
     CRuntimeClass class_name::class##class_name = AFX_RUNTIME_CLASS_INIT(                                     \
         #class_name, sizeof(class_name), wSchema, pfnNew, &base_class_name::GetThisClass);                    \
     static const AFX_CLASSINIT _afx_init_##class_name(&class_name::class##class_name);                        \
-    CRuntimeClass* PASCAL class_name::GetThisClass() { return &class_name::class##class_name; }              \
+    [[maybe_unused]] CRuntimeClass* PASCAL class_name::GetThisClass() { return &class_name::class##class_name; } \
     CRuntimeClass* class_name::GetRuntimeClass() const { return &class_name::class##class_name; }
 
 #define IMPLEMENT_DYNAMIC(class_name, base_class_name) \
@@ -124,7 +124,7 @@ public:                                             \
 #define IMPLEMENT_SERIAL(class_name, base_class_name, wSchema)                            \
     CObject* PASCAL class_name::CreateObject() { return new class_name; }                 \
     IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, class_name::CreateObject) \
-    CArchive& AFXAPI operator>>(CArchive& ar, class_name*& pOb)                           \
+    [[maybe_unused]] CArchive& AFXAPI operator>>(CArchive& ar, class_name*& pOb)          \
     {                                                                                     \
         pOb = (class_name*)ar.ReadObject(RUNTIME_CLASS(class_name));                      \
         return ar;                                                                        \
