@@ -403,8 +403,12 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
     }
     catch (...)
     {
-        // The object never reaches the caller: free it and forget it.
-        m_loadArray[nIndex].pItem = NULL;
+        // The object never reaches the caller: free it, and forget it and
+        // whatever was read into it, so that no later reference can lead to
+        // an object its destructor may have freed.
+        for (size_t i = nIndex; i < m_loadArray.size(); ++i)
+            if (!m_loadArray[i].bClass)
+                m_loadArray[i].pItem = NULL;
         delete pOb;
         m_nObjectSchema = nSchemaSave;
         throw;

@@ -45,6 +45,28 @@ public:
 };
 IMPLEMENT_SERIAL(CCoreNode, CObject, 1)
 
+// Owns two objects read one after the other.
+class CCorePair : public CObject
+{
+    DECLARE_SERIAL(CCorePair)
+public:
+    ~CCorePair() override
+    {
+        delete m_pFirst;
+        delete m_pSecond;
+    }
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring())
+            ar << m_pFirst << m_pSecond;
+        else
+            ar >> m_pFirst >> m_pSecond;
+    }
+    CObject* m_pFirst = NULL;
+    CObject* m_pSecond = NULL;
+};
+IMPLEMENT_SERIAL(CCorePair, CObject, 1)
+
 // Loads any earlier schema and remembers which one it read.
 class CCoreVersioned : public CObject
 {
@@ -408,6 +430,33 @@ TEST(CoreArchive, CorruptObjectRecordsThrowInsteadOfCrashing)
         EXPECT_EQ(c.nCause, nCause) << c.name;
         CCoreNode::DeleteAll();
     }
+
+    // A load that fails after a nested object was read frees what it built;
+    // a later reference to the nested object reads as NULL, never as the
+    // pointer its owner has freed.
+    Bytes nested = Concat({0xFF, 0xFF, 0x01, 0x00, 0x09, 0x00}, Text("CCorePair")); // pair, index 2
+    nested = Concat(nested, Concat(nodeRecord, {0x01, 0, 0, 0, 0x00, 0x00, 0x00}));   // first, index 4
+    nested = Concat(nested, {0x63, 0x00}); // second: no such index
+    nested = Concat(nested, {0x04, 0x00}); // then a reference to the first
+    CObject* pAfterFailure = NULL;
+    bool bReadAfterFailure = false;
+    EXPECT_EQ(-1, LoadCause(nested, [&](CArchive& ar) {
+                  try
+                  {
+                      ar.ReadObject(NULL);
+                      ADD_FAILURE() << "a bad index was accepted";
+                  }
+                  catch (CArchiveException* e)
+                  {
+                      EXPECT_EQ(CArchiveException::badIndex, e->m_cause);
+                      e->Delete();
+                  }
+                  EXPECT_TRUE(CCoreNode::Live().empty()); // the pair freed its first node
+                  pAfterFailure = ar.ReadObject(NULL);
+                  bReadAfterFailure = true;
+              }));
+    EXPECT_TRUE(bReadAfterFailure);
+    EXPECT_EQ(NULL, pAfterFailure);
 
     // An object of a class other than the one asked for.
     EXPECT_EQ(CArchiveException::badClass, LoadCause(validNode, [](CArchive& ar) {
