@@ -1,0 +1,115 @@
+#include "GdiLeak.h"
+#include "Framework.h"
+
+namespace
+{
+// Objects of the process as the system counts them; 0 where it does not
+// (Wine).
+DWORD stat_GuiObjects(DWORD dwKind)
+{
+    return ::GetGuiResources(::GetCurrentProcess(), dwKind);
+}
+
+// Runs one cycle; a framework exception thrown by a failed creation counts
+// as a failed cycle.
+bool stat_RunCycle(const std::function<bool()>& cycle)
+{
+    bool bOk = false;
+    try
+    {
+        bOk = cycle();
+    }
+    catch (CException* e)
+    {
+        e->Delete();
+        bOk = false;
+    }
+    AfxDeleteTempObjects();
+    return bOk;
+}
+
+::testing::AssertionResult stat_RunCounted(const std::function<bool()>& cycle, int cycles, DWORD dwKind,
+                                           const char* pszKind, int nTableSize)
+{
+    const DWORD dwBefore = stat_GuiObjects(dwKind);
+    for (int i = 0; i < cycles; ++i)
+    {
+        if (!stat_RunCycle(cycle))
+        {
+            ::testing::AssertionResult result = ::testing::AssertionFailure();
+            result << "cycle " << (i + 1) << " of " << cycles << " failed";
+            if (i >= 1000)
+                result << " (after " << i << " good cycles: with a " << pszKind << " table of about " << nTableSize
+                       << " handles that suggests a leak of about " << (nTableSize + i / 2) / i
+                       << " object(s) per cycle)";
+            return result;
+        }
+    }
+    const DWORD dwAfter = stat_GuiObjects(dwKind);
+    if (dwBefore != 0 && dwAfter > dwBefore)
+        return ::testing::AssertionFailure() << pszKind << " objects grew from " << dwBefore << " to " << dwAfter
+                                             << " over " << cycles << " cycles";
+    return ::testing::AssertionSuccess();
+}
+
+BOOL CALLBACK stat_CountChild(HWND, LPARAM lParam)
+{
+    ++*reinterpret_cast<int*>(lParam);
+    return TRUE;
+}
+
+BOOL CALLBACK stat_CountTopLevel(HWND hWnd, LPARAM lParam)
+{
+    ++*reinterpret_cast<int*>(lParam);
+    ::EnumChildWindows(hWnd, stat_CountChild, lParam);   // every descendant
+    return TRUE;
+}
+} // namespace
+
+::testing::AssertionResult RunsWithoutGdiLeak(const std::function<bool()>& cycle, int cycles)
+{
+    return stat_RunCounted(cycle, cycles, GR_GDIOBJECTS, "GDI", 65480);
+}
+
+::testing::AssertionResult RunsWithoutUserLeak(const std::function<bool()>& cycle, int cycles)
+{
+    return stat_RunCounted(cycle, cycles, GR_USEROBJECTS, "USER", 32720);
+}
+
+int CountThreadWindows()
+{
+    int nCount = 0;
+    const DWORD dwThread = ::GetCurrentThreadId();
+    ::EnumThreadWindows(dwThread, stat_CountTopLevel, (LPARAM)&nCount);
+    // Message-only windows are not top-level windows: look them up apart.
+    for (HWND hWnd = ::FindWindowExA(HWND_MESSAGE, NULL, NULL, NULL); hWnd != NULL;
+         hWnd = ::FindWindowExA(HWND_MESSAGE, hWnd, NULL, NULL))
+    {
+        if (::GetWindowThreadProcessId(hWnd, NULL) == dwThread)
+            stat_CountTopLevel(hWnd, (LPARAM)&nCount);
+    }
+    return nCount;
+}
+
+::testing::AssertionResult RunsWithoutWindowLeak(const std::function<bool()>& cycle, int cycles)
+{
+    const int nWindowsBefore = CountThreadWindows();
+    const DWORD dwUserBefore = stat_GuiObjects(GR_USEROBJECTS);
+    const DWORD dwGdiBefore = stat_GuiObjects(GR_GDIOBJECTS);
+    for (int i = 0; i < cycles; ++i)
+    {
+        if (!stat_RunCycle(cycle))
+            return ::testing::AssertionFailure() << "cycle " << (i + 1) << " of " << cycles << " failed";
+    }
+    const int nWindowsAfter = CountThreadWindows();
+    if (nWindowsAfter != nWindowsBefore)
+        return ::testing::AssertionFailure() << "the thread had " << nWindowsBefore << " windows before " << cycles
+                                             << " cycles and " << nWindowsAfter << " after them";
+    const DWORD dwUserAfter = stat_GuiObjects(GR_USEROBJECTS);
+    if (dwUserBefore != 0 && dwUserAfter > dwUserBefore)
+        return ::testing::AssertionFailure() << "USER objects grew from " << dwUserBefore << " to " << dwUserAfter;
+    const DWORD dwGdiAfter = stat_GuiObjects(GR_GDIOBJECTS);
+    if (dwGdiBefore != 0 && dwGdiAfter > dwGdiBefore)
+        return ::testing::AssertionFailure() << "GDI objects grew from " << dwGdiBefore << " to " << dwGdiAfter;
+    return ::testing::AssertionSuccess();
+}
