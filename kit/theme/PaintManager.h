@@ -1,0 +1,224 @@
+// CExtPaintManager: the base of the kit's themes. Every kit window draws
+// through the current paint manager, which g_PaintManagerHolder
+// (PaintManagerHolder.h) owns.
+//
+// The base class keeps the colour table (the 50 system colours followed by
+// colours the theme installs, reached through translated indices of 1000 and
+// above), the system brushes and helper brushes, the fonts, a halftone
+// palette for palette screens and the DPI metrics. The colour arithmetic and
+// the small drawing primitives shared by the themes are static members.
+//
+// The class body is split into sections, one per drawing area (push buttons,
+// tab strips, backgrounds, menus); each area's operations are implemented in
+// a file of their own (PaintManager_<Area>.cpp) so that the core files stay
+// as they are.
+#pragma once
+#include "Framework.h"
+#include "Bitmap.h"
+#include "AnimationParameters.h"
+
+class CExtPaintManager : public CObject
+{
+    DECLARE_SERIAL(CExtPaintManager)
+public:
+    class CExtPaintManagerAutoPtr;
+
+    // Translated colour indices of the base theme.
+    enum e_translated_colors_t
+    {
+        CLR_FACE_NORMAL = 1000,
+        CLR_FACE_ACTIVE = 1001,
+        CLR_FACE_DISABLED = 1002,
+        CLR_LIGHT_NORMAL = 1003,
+        CLR_LIGHT_ACTIVE = 1004,
+        CLR_LIGHT_DISABLED = 1005,
+        CLR_HILIGHT_NORMAL = 1006,
+        CLR_HILIGHT_ACTIVE = 1007,
+        CLR_HILIGHT_DISABLED = 1008,
+        CLR_SHADOW_NORMAL = 1009,
+        CLR_SHADOW_ACTIVE = 1010,
+        CLR_SHADOW_DISABLED = 1011,
+        CLR_DKSHADOW_NORMAL = 1012,
+        CLR_DKSHADOW_ACTIVE = 1013,
+        CLR_DKSHADOW_DISABLED = 1014,
+        CLR_TEXT_NORMAL = 1015,
+        CLR_TEXT_ACTIVE = 1016,
+        CLR_TEXT_DISABLED = 1017,
+        CLR_MENUTEXT_NORMAL = 1018,
+        CLR_MENUTEXT_SELECTED = 1019,
+        CLR_MENUTEXT_DISABLED = 1020,
+        CLR_WINDOW_1 = 1021,
+        CLR_WINDOW_2 = 1022,
+        CLR_WINDOWTEXT_1 = 1023,
+        CLR_WINDOWTEXT_2 = 1024,
+        CLR_HIGHLIGHTTEXT_1 = 1025,
+        CLR_HIGHLIGHTTEXT_2 = 1026,
+        CLR_FACE_3 = 1027,
+        CLR_HIGHLIGHT_1 = 1028,
+        CLR_FACE_4 = 1029,
+        CLR_HIGHLIGHT_2 = 1030,
+        CLR_WINDOW_3 = 1031,
+        CLR_SHADOW_3 = 1032,
+        CLR_SHADOW_4 = 1033,
+        CLR_TRANSLATED_FIRST = 1000,
+        CLR_TRANSLATED_BASE_LAST = 1033
+    };
+
+    // Number of system colour indices mirrored at the start of the table.
+    enum
+    {
+        SYS_COLOR_COUNT = 50
+    };
+    // Axes of IsDpiScalingEnabled and UiScale.
+    enum e_dpi_axis_t
+    {
+        DPI_AXIS_X = 0,
+        DPI_AXIS_Y = 1,
+        DPI_AXIS_AVERAGE = 2
+    };
+
+    CExtPaintManager();
+    ~CExtPaintManager() override;
+    void Serialize(CArchive& ar) override;
+
+    // --- metrics and switches --------------------------------------------
+    virtual bool IsDpiScalingEnabled(int nAxis) const;
+    virtual int UiScale(int nValue, int nAxis = DPI_AXIS_AVERAGE) const;
+    virtual void CreateTextFonts();
+    virtual UINT GetThemeNameResourceId() const;
+    // The theme's display name from the string table; empty when the
+    // string resource is missing.
+    CString GetThemeName() const;
+    virtual int GetMenuSpacingMetric() const;
+    virtual int GetVisualStyleColor() const;
+    virtual bool IsVisualStyleColorized() const;
+    virtual bool IsHighContrast() const;
+    // Step count and step time of a control's state change; owned by the
+    // theme (the process-wide default of no steps in the base class).
+    virtual const CExtAnimationParameters* GetAnimationParameters(int nEvent, CObject* pSource,
+                                                                  const CExtAnimationClient* pClient,
+                                                                  LPARAM lParam = 0) const;
+    virtual void OnPaintSessionEnd(CObject* pSource, LPARAM lParam = 0);
+    virtual bool IsNcFrameSupported(CWnd* pWnd, LPARAM lParam = 0);
+    virtual const DLGTEMPLATE* AdjustDialogTemplate(const DLGTEMPLATE* pTemplate, CWnd* pDialog,
+                                                    bool bWizardPage = false, LPARAM lParam = 0);
+    virtual SIZE GetPushedContentOffset() const;
+
+    // --- fonts, colours and brushes --------------------------------------
+    virtual HFONT CreateNormalFont();
+    virtual HFONT CreateCaptionFont();
+    virtual void SyncSysColors();
+    virtual HBRUSH GetBrush(int nColorIndex);
+    virtual COLORREF GetColor(int nColorIndex, CObject* pSource = NULL, LPARAM lParam = 0);
+    virtual COLORREF GetMenuFrameFillColor(CObject* pSource = NULL, LPARAM lParam = 0);
+    virtual void InitTranslatedColors();
+    virtual void InitHelperBrushes();
+    // Overwrites entry nIndex when it is within the table, else appends;
+    // returns the entry's index.
+    int InstallColor(COLORREF clr, int nIndex = -1);
+    INT_PTR GetColorCount() const { return m_colors.GetSize(); }
+    // Table index a translated index maps to, or -1.
+    int GetTranslatedIndex(int nTranslated) const;
+
+    // --- system changes ---------------------------------------------------
+    virtual void OnSysColorChange(CWnd* pWndNotifySrc);
+    virtual void OnSettingChange(CWnd* pWndNotifySrc, UINT uFlags, LPCSTR lpszSection);
+    virtual void OnDisplayChange(CWnd* pWndNotifySrc, int nDepthBPP, int cxScreen, int cyScreen);
+    virtual void OnThemeChanged(CWnd* pWndNotifySrc, WPARAM wParam, LPARAM lParam);
+
+    // --- colour arithmetic (ColorMath.cpp) ----------------------------------
+    // Blend of a and b by nShare of a: hundredths below 100, thousandths from
+    // 100 on; each channel rounded to nearest.
+    static COLORREF Mix(COLORREF clrA, COLORREF clrB, int nShare);
+    // alpha/255 of a and the rest of b, truncated per channel.
+    static COLORREF AlphaMix(COLORREF clrA, COLORREF clrB, int nAlpha);
+    static COLORREF InvertColor(COLORREF clr);
+    static void RGBtoHLS(COLORREF clr, double& H, double& S, double& L);
+    static COLORREF HLStoRGB(double H, double L, double S);
+    static COLORREF HLStoRGBDegrees(double H, double L, double S);
+    static COLORREF HLSAdjust(COLORREF clr, double dH, double dL, double dS);
+
+    // --- drawing primitives (Gradient.cpp, Marks.cpp) ----------------------
+    static void PaintGradientRect(CDC& dc, const RECT& rc, COLORREF clrLeftOrBottom, COLORREF clrRightOrTop,
+                                  bool bVertical = false, UINT nMaxSteps = 256);
+    static void PaintCheckMark(CDC& dc, int x, int y, COLORREF clr);
+    static void PaintRadioBullet(CDC& dc, int x, int y, COLORREF clr);
+
+    // --- push buttons (PaintManager_PushButton.cpp) ------------------------
+
+    // --- tab strips (PaintManager_TabStrip.cpp) ----------------------------
+
+    // --- backgrounds and grippers (PaintManager_Background.cpp) -------------
+
+    // --- popup menus (PaintManager_Menu.cpp) -------------------------------
+
+    // --- command icons (PaintManager_Icon.cpp) -----------------------------
+
+    // Registered message a window sends to an ancestor to have it paint its
+    // background through the child ("inherited background").
+    static const UINT g_nMsgPaintInheritedBackground;
+
+    // --- state --------------------------------------------------------------
+    CArray<COLORREF, COLORREF> m_colors;
+    CArray<HBRUSH, HBRUSH> m_brushes;             // system brushes, not owned
+    CMap<int, int, int, int> m_mapTranslated;
+    CPalette m_PaletteWide;                        // halftone palette of 252 colours
+    int m_nSpecialIndex = -1;
+
+    // Helper brushes of intermediate colours (dithered on palette screens).
+    CBrush m_brushLightDefault, m_brushLightSystem, m_brushLighterDefault, m_brushLighterSystem,
+        m_brushLightestDefault, m_brushLightestSystem, m_brushDarkDefault, m_brushDarkSystem, m_brushDarkerDefault,
+        m_brushDarkerSystem, m_brushDarkestDefault, m_brushDarkestSystem;
+
+    // Fonts: normal and caption, bold forms, the Marlett symbol font,
+    // rotated forms (270 and 90 degrees), six copies of the caption fonts and
+    // three text fonts.
+    CFont m_FontNormal, m_FontCaption, m_FontBold, m_FontBoldCaption, m_FontMarlett;
+    CFont m_FontNormalVert, m_FontNormalVertX, m_FontCaptionVert, m_FontCaptionVertX, m_FontBoldVert,
+        m_FontBoldVertX, m_FontBoldCaptionVert, m_FontBoldCaptionVertX;
+    CFont m_FontNormalBC, m_FontNormalVertBC, m_FontNormalVertXBC, m_FontBoldBC, m_FontBoldVertBC,
+        m_FontBoldVertXBC;
+    CFont m_FontText, m_FontTextBold, m_FontTextCaption;
+
+    int m_nAlphaLevel = 32;
+    bool m_bUseTahoma = false;
+
+    // Glyph pictures of bitmap resources 30590 and 30591 (empty when the
+    // resources are missing).
+    enum
+    {
+        IDB_GLYPH_A = 30590,
+        IDB_GLYPH_B = 30591
+    };
+    CExtBitmap m_bmpGlyphA, m_bmpGlyphB;
+
+    // Theme switches used by controls outside the dialogs of this system.
+    BYTE m_nThemeFlags = 0;           // bit 3: set by Office XP
+    BYTE m_nThemeFlags2 = 0;
+    int m_nThemeCount3 = 3;
+    int m_nThemeValue = -1;
+    bool m_bInheritedBackground = false;
+
+protected:
+    // Deletes every font and re-creates it in table order.
+    void RecreateFonts();
+    void BuildHalftonePalette();
+    void LoadGlyphBitmaps();
+    // Shared routine of CreateNormalFont and CreateCaptionFont.
+    HFONT CreateMenuOrCaptionFont(bool bUseTahoma, bool bCaption);
+    static bool stat_FontFamilyExists(LPCSTR lpszFaceName);
+    static void stat_CreateFontFrom(CFont& font, const LOGFONT& lf);
+};
+
+// Relays the paint manager calls into subsystems built after the theme: the
+// command manager (told of every installation) and the resource manager (a
+// preferred font face). Each is a plain function pointer, null until the
+// subsystem registers itself.
+typedef void (*PFN_EXT_THEME_INSTALLED_RELAY)(CExtPaintManager* pPM);
+typedef LPCSTR (*PFN_EXT_PREFERRED_FONT_FACE)();
+void ExtSetThemeInstalledRelay(PFN_EXT_THEME_INSTALLED_RELAY pfn);
+void ExtSetPreferredFontFaceProvider(PFN_EXT_PREFERRED_FONT_FACE pfn);
+PFN_EXT_THEME_INSTALLED_RELAY ExtGetThemeInstalledRelay();
+PFN_EXT_PREFERRED_FONT_FACE ExtGetPreferredFontFaceProvider();
+
+#include "PaintManagerHolder.h"
