@@ -1,3 +1,4 @@
 // Umbrella header of the kit.
 #pragma once
 #include "Framework.h"
+#include "resources/RegistryArchiver.h"
