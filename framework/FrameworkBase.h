@@ -10,7 +10,8 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
-#include <windowsx.h>
+// windowsx.h is left out on purpose: its macros (SubclassWindow, CopyRgn, ...)
+// would hide members of the same names; include it where GET_X_LPARAM is used.
 #include <commctrl.h>
 #include <tchar.h>
 #include <cassert>
