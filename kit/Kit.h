@@ -1,4 +1,5 @@
 // Umbrella header of the kit.
 #pragma once
 #include "Framework.h"
+#include "hooks/Hooks.h"
 #include "resources/RegistryArchiver.h"

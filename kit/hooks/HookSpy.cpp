@@ -2,6 +2,7 @@
 // that walk a slot's spies, and the event handlers that turn hook events into
 // messages for the spies' handlers.
 #include "hooks/HookSpy.h"
+#include "theme/PaintManagerHolder.h"
 
 typedef CExtHookSpy::SpyHookSlot SpyHookSlot;
 
@@ -79,23 +80,6 @@ void stat_RemoveFromSlot(SpyHookSlot& slot, CExtHookSpy* pSpy)
         ::UnhookWindowsHookEx(slot.m_hHook);
         slot.m_hHook = NULL;
     }
-}
-
-// The Windows version is asked once; the wheel's hook data carries the wheel
-// delta only from Windows 2000 on.
-bool stat_IsWin2000OrLater()
-{
-    static const bool s_bWin2000OrLater = []() {
-        OSVERSIONINFOEXA osvi = {};
-        osvi.dwOSVersionInfoSize = sizeof(osvi);
-        osvi.dwMajorVersion = 5;
-        osvi.dwPlatformId = VER_PLATFORM_WIN32_NT;
-        DWORDLONG dwlCondition = 0;
-        dwlCondition = ::VerSetConditionMask(dwlCondition, VER_MAJORVERSION, VER_GREATER_EQUAL);
-        dwlCondition = ::VerSetConditionMask(dwlCondition, VER_PLATFORMID, VER_EQUAL);
-        return ::VerifyVersionInfoA(&osvi, VER_MAJORVERSION | VER_PLATFORMID, dwlCondition) != FALSE;
-    }();
-    return s_bWin2000OrLater;
 }
 
 // Asks the spies of a slot that have one of dwNeeded's bits, from the head of
@@ -366,7 +350,8 @@ bool CExtHookSpy::CallSpyHandlers(MSG& msg, bool (CExtHookSpy::*pfnSpecific)(MSG
 bool CExtHookSpy::OnMouseWheelEvent(WPARAM wParam, MOUSEHOOKSTRUCTEX* pMHS)
 {
     UNUSED_ALWAYS(wParam);
-    if (pMHS == NULL || !stat_IsWin2000OrLater())
+    // The hook data carries the wheel delta only from Windows 2000 on.
+    if (pMHS == NULL || !g_PaintManagerHolder.m_bIsWin2000OrLater)
         return false;
     MSG msg = {};
     msg.hwnd = pMHS->hwnd;
