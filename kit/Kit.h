@@ -3,3 +3,4 @@
 #include "Framework.h"
 #include "hooks/Hooks.h"
 #include "resources/RegistryArchiver.h"
+#include "resources/ResourceManager.h"
