@@ -1,5 +1,7 @@
 #include "DC.h"
+#include "Exceptions.h"
 #include "GdiHandleMap.h"
+#include "Wnd.h"
 #include "Module.h"
 #include <cstdlib>
 #include <cstring>
@@ -51,6 +53,13 @@ CDC::~CDC()
         ::DeleteDC(Detach());
 }
 
+HDC CDC::GetSafeHdc() const
+{
+    // Read through a volatile so that the test of the object pointer is kept.
+    const CDC* volatile pThis = this;
+    return pThis == NULL ? NULL : pThis->m_hDC;
+}
+
 CDC* PASCAL CDC::FromHandle(HDC hDC)
 {
     AfxRegisterTempCleanup(stat_DeleteTempDCs);
@@ -60,6 +69,13 @@ CDC* PASCAL CDC::FromHandle(HDC hDC)
 void PASCAL CDC::DeleteTempMap()
 {
     stat_DCMap().DeleteTemp();
+}
+
+CWnd* CDC::GetWindow() const
+{
+    if (m_hDC == NULL)
+        return NULL;
+    return CWnd::FromHandle(::WindowFromDC(m_hDC));
 }
 
 BOOL CDC::Attach(HDC hDC)
@@ -686,6 +702,14 @@ int CDC::ExcludeClipRect(LPCRECT lpRect)
     return ExcludeClipRect(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom);
 }
 
+int CDC::ExcludeUpdateRgn(CWnd* pWnd)
+{
+    HWND hWnd = pWnd->GetSafeHwnd();
+    if (hWnd == NULL || m_hDC == NULL)
+        return ERROR;
+    return ::ExcludeUpdateRgn(m_hDC, hWnd);
+}
+
 int CDC::IntersectClipRect(int x1, int y1, int x2, int y2)
 {
     int nRet = ERROR;
@@ -1186,3 +1210,80 @@ BOOL CDC::ScrollDC(int dx, int dy, LPCRECT lpRectScroll, LPCRECT lpRectClip, CRg
 }
 
 #undef CDC_SET_BOTH
+
+// ------------------------------------------------------------------ CPaintDC
+
+IMPLEMENT_DYNAMIC(CPaintDC, CDC)
+
+CPaintDC::CPaintDC(CWnd* pWnd) : m_hWnd(pWnd->GetSafeHwnd())
+{
+    ::ZeroMemory(&m_ps, sizeof(m_ps));
+    HDC hDC = m_hWnd != NULL ? ::BeginPaint(m_hWnd, &m_ps) : NULL;
+    if (hDC == NULL)
+        AfxThrowResourceException();
+    Attach(hDC);
+}
+
+CPaintDC::~CPaintDC()
+{
+    if (m_hDC != NULL)
+    {
+        Detach();
+        ::EndPaint(m_hWnd, &m_ps);
+    }
+}
+
+// ----------------------------------------------------------------- CClientDC
+
+IMPLEMENT_DYNAMIC(CClientDC, CDC)
+
+CClientDC::CClientDC(CWnd* pWnd) : m_hWnd(pWnd->GetSafeHwnd())
+{
+    HDC hDC = ::GetDC(m_hWnd);
+    if (hDC == NULL)
+        AfxThrowResourceException();
+    Attach(hDC);
+}
+
+CClientDC::~CClientDC()
+{
+    if (m_hDC != NULL)
+        ::ReleaseDC(m_hWnd, Detach());
+}
+
+// ----------------------------------------------------------------- CWindowDC
+
+IMPLEMENT_DYNAMIC(CWindowDC, CDC)
+
+CWindowDC::CWindowDC(CWnd* pWnd) : m_hWnd(pWnd->GetSafeHwnd())
+{
+    HDC hDC = ::GetWindowDC(m_hWnd);
+    if (hDC == NULL)
+        AfxThrowResourceException();
+    Attach(hDC);
+}
+
+CWindowDC::~CWindowDC()
+{
+    if (m_hDC != NULL)
+        ::ReleaseDC(m_hWnd, Detach());
+}
+
+// ------------------------------------------------- device contexts of a CWnd
+
+CDC* CWnd::GetDC()
+{
+    return CDC::FromHandle(::GetDC(m_hWnd));
+}
+
+CDC* CWnd::GetWindowDC()
+{
+    return CDC::FromHandle(::GetWindowDC(m_hWnd));
+}
+
+int CWnd::ReleaseDC(CDC* pDC)
+{
+    if (pDC == NULL || pDC->m_hDC == NULL)
+        return 0;
+    return ::ReleaseDC(m_hWnd, pDC->m_hDC);
+}

@@ -36,7 +36,8 @@ public:
     BOOL m_bPrinting;   // drawing for a printer (or a print preview)
 
     operator HDC() const { return m_hDC; }
-    HDC GetSafeHdc() const { return m_hDC; }
+    // The output DC, or NULL; tolerates a NULL object pointer.
+    HDC GetSafeHdc() const;
     // The window the output DC belongs to (WindowFromDC); NULL for memory DCs.
     CWnd* GetWindow() const;
 

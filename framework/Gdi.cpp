@@ -2,6 +2,7 @@
 #include "DC.h"
 #include "GdiHandleMap.h"
 #include "Module.h"
+#include "Wnd.h"
 
 namespace
 {
@@ -52,6 +53,13 @@ IMPLEMENT_DYNCREATE(CGdiObject, CObject)
 CGdiObject::~CGdiObject()
 {
     DeleteObject();
+}
+
+HGDIOBJ CGdiObject::GetSafeHandle() const
+{
+    // Read through a volatile so that the test of the object pointer is kept.
+    const CGdiObject* volatile pThis = this;
+    return pThis == NULL ? NULL : pThis->m_hObject;
 }
 
 CGdiObject* PASCAL CGdiObject::FromHandle(HGDIOBJ h)
@@ -605,4 +613,17 @@ UINT CPalette::GetNearestPaletteIndex(COLORREF crColor) const
 BOOL CPalette::ResizePalette(UINT nNumEntries)
 {
     return m_hObject != NULL && ::ResizePalette((HPALETTE)m_hObject, nNumEntries);
+}
+
+// ------------------------------------------------------------ fonts of a CWnd
+
+CFont* CWnd::GetFont() const
+{
+    return CFont::FromHandle((HFONT)::SendMessageA(m_hWnd, WM_GETFONT, 0, 0));
+}
+
+void CWnd::SetFont(CFont* pFont, BOOL bRedraw)
+{
+    // NULL gives the control back its system font.
+    ::SendMessageA(m_hWnd, WM_SETFONT, (WPARAM)pFont->GetSafeHandle(), MAKELPARAM(bRedraw, 0));
 }

@@ -36,7 +36,8 @@ public:
     HGDIOBJ m_hObject;
 
     operator HGDIOBJ() const { return m_hObject; }
-    HGDIOBJ GetSafeHandle() const { return m_hObject; }
+    // The handle, or NULL; tolerates a NULL object pointer (pFont->GetSafeHandle()).
+    HGDIOBJ GetSafeHandle() const;
 
     // The wrapper that owns h, else a temporary wrapper of h's own kind
     // (a CPen for a pen, a CBrush for a brush, ...). NULL for NULL.

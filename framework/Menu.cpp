@@ -1,6 +1,7 @@
 #include "Menu.h"
 #include "GdiHandleMap.h"
 #include "Module.h"
+#include "Wnd.h"
 
 namespace
 {
@@ -40,6 +41,13 @@ IMPLEMENT_DYNCREATE(CMenu, CObject)
 CMenu::~CMenu()
 {
     DestroyMenu();
+}
+
+HMENU CMenu::GetSafeHmenu() const
+{
+    // Read through a volatile so that the test of the object pointer is kept.
+    const CMenu* volatile pThis = this;
+    return pThis == NULL ? NULL : pThis->m_hMenu;
 }
 
 CMenu* PASCAL CMenu::FromHandle(HMENU hMenu)
@@ -205,10 +213,17 @@ UINT CMenu::GetMenuState(UINT nID, UINT nFlags) const
 
 int CMenu::GetMenuString(UINT nIDItem, LPTSTR lpString, int nMaxCount, UINT nFlags) const
 {
-    if (m_hMenu == NULL || lpString == NULL || nMaxCount <= 0)
+    if (lpString == NULL || nMaxCount <= 0)
         return 0;
-    lpString[0] = '\0';
-    return ::GetMenuStringA(m_hMenu, nIDItem, lpString, nMaxCount, nFlags);
+    // Cut here rather than by the system: not every implementation
+    // terminates a string that does not fit.
+    CString str;
+    int nLen = GetMenuString(nIDItem, str, nFlags);
+    if (nLen > nMaxCount - 1)
+        nLen = nMaxCount - 1;
+    ::CopyMemory(lpString, (LPCTSTR)str, (size_t)nLen);
+    lpString[nLen] = '\0';
+    return nLen;
 }
 
 int CMenu::GetMenuString(UINT nIDItem, CString& rString, UINT nFlags) const
@@ -306,10 +321,40 @@ DWORD CMenu::GetMenuContextHelpId() const
     return m_hMenu != NULL ? ::GetMenuContextHelpId(m_hMenu) : 0;
 }
 
+// ------------------------------------------------------------------ tracking
+
+BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT lpRect)
+{
+    if (m_hMenu == NULL || pWnd->GetSafeHwnd() == NULL)
+        return FALSE;
+    // With TPM_RETURNCMD the result is the chosen command, not a BOOL.
+    return ::TrackPopupMenu(m_hMenu, nFlags, x, y, 0, pWnd->GetSafeHwnd(), lpRect);
+}
+
+BOOL CMenu::TrackPopupMenuEx(UINT fuFlags, int x, int y, CWnd* pWnd, LPTPMPARAMS lptpm)
+{
+    if (m_hMenu == NULL || pWnd->GetSafeHwnd() == NULL)
+        return FALSE;
+    return ::TrackPopupMenuEx(m_hMenu, fuFlags, x, y, pWnd->GetSafeHwnd(), lptpm);
+}
+
 void CMenu::DrawItem(LPDRAWITEMSTRUCT)
 {
 }
 
 void CMenu::MeasureItem(LPMEASUREITEMSTRUCT)
 {
+}
+
+// ------------------------------------------------------------ menus of a CWnd
+
+CMenu* CWnd::GetSystemMenu(BOOL bRevert) const
+{
+    // With bRevert the system menu is reset and there is no menu to answer.
+    return CMenu::FromHandle(::GetSystemMenu(m_hWnd, bRevert));
+}
+
+CMenu* CWnd::GetMenu() const
+{
+    return CMenu::FromHandle(::GetMenu(m_hWnd));
 }

@@ -24,7 +24,8 @@ public:
     HMENU m_hMenu;
 
     operator HMENU() const { return m_hMenu; }
-    HMENU GetSafeHmenu() const { return m_hMenu; }
+    // The menu, or NULL; tolerates a NULL object pointer.
+    HMENU GetSafeHmenu() const;
     BOOL operator==(const CMenu& menu) const { return menu.m_hMenu == m_hMenu; }
     BOOL operator!=(const CMenu& menu) const { return menu.m_hMenu != m_hMenu; }
 
