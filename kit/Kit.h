@@ -4,3 +4,5 @@
 #include "hooks/Hooks.h"
 #include "resources/RegistryArchiver.h"
 #include "resources/ResourceManager.h"
+#include "commands/CmdIcon.h"
+#include "commands/CmdItem.h"

@@ -17,6 +17,8 @@
 #include "Bitmap.h"
 #include "AnimationParameters.h"
 
+class CExtCmdIcon;
+
 class CExtPaintManager : public CObject
 {
     DECLARE_SERIAL(CExtPaintManager)
@@ -152,7 +154,10 @@ public:
 
     // --- popup menus (PaintManager_Menu.cpp) -------------------------------
 
-    // --- command icons (PaintManager_Icon.cpp) -----------------------------
+    // --- command icons (PaintManager_CmdIcon.cpp) --------------------------
+    // Makes the icon's disabled picture from its normal one (false when the
+    // icon has a disabled picture of its own).
+    virtual bool CreateDisabledIconPicture(CExtCmdIcon* pIcon);
 
     // Registered message a window sends to an ancestor to have it paint its
     // background through the child ("inherited background").

@@ -43,7 +43,8 @@ public:
 
     // --- popup menus (PaintManagerXP_Menu.cpp) -----------------------------
 
-    // --- command icons (PaintManagerXP_Icon.cpp) ---------------------------
+    // --- command icons (PaintManager_CmdIcon.cpp) --------------------------
+    bool CreateDisabledIconPicture(CExtCmdIcon* pIcon) override;
 
     // Push-button colour indices a derived theme may set (-1: none): gradient
     // pairs for a hot, a pressed and a hot-and-pressed button, and the
