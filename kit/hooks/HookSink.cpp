@@ -1,6 +1,7 @@
 // Hook sink chains: the chain map, attaching and detaching, and the one
 // window procedure through which every hooked window's messages pass.
 #include "hooks/HookSink.h"
+#include "Wnd.h"
 #include <algorithm>
 #include <vector>
 
@@ -33,19 +34,21 @@ HookChains_t* stat_FindChain(HWND hWnd)
     return pChain;
 }
 
-// The message being dispatched on this thread, as the CallPrevious...
-// operations see it, with the previous procedure of its window's chain. The
-// hook window procedure saves it on entry and restores it on exit, so after a
-// nested message the outer one is current again.
-struct CurrentMessage_t
+// The message being dispatched on this thread is the framework's per-thread
+// record of the message being sent; beside it the hook procedure keeps the
+// previous procedure of that window's chain, so that the CallPrevious...
+// operations still work when the chain ends during the dispatch. Both are
+// saved on entry and restored on exit, so after a nested message the outer
+// one is current again.
+struct HookDispatch_t
 {
-    MSG m_msg;
+    HWND m_hWnd;
     WNDPROC m_pfnPrevious;
 };
 
-CurrentMessage_t& stat_CurrentMessage()
+HookDispatch_t& stat_CurrentDispatch()
 {
-    static thread_local CurrentMessage_t s_current = {};
+    static thread_local HookDispatch_t s_current = {};
     return s_current;
 }
 
@@ -204,19 +207,22 @@ LRESULT stat_DispatchChain(HookChains_t* pChain, UINT message, WPARAM& wParam, L
 
 LRESULT CALLBACK stat_HookWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    CurrentMessage_t& current = stat_CurrentMessage();
-    const CurrentMessage_t saved = current;
-    current.m_msg.hwnd = hWnd;
-    current.m_msg.message = message;
-    current.m_msg.wParam = wParam;
-    current.m_msg.lParam = lParam;
-    current.m_pfnPrevious = NULL;
+    MSG& current = AfxGetThreadState()->m_lastSentMsg;
+    const MSG savedMsg = current;
+    current.hwnd = hWnd;
+    current.message = message;
+    current.wParam = wParam;
+    current.lParam = lParam;
+    HookDispatch_t& dispatch = stat_CurrentDispatch();
+    const HookDispatch_t savedDispatch = dispatch;
+    dispatch.m_hWnd = hWnd;
+    dispatch.m_pfnPrevious = NULL;
 
     LRESULT lResult = 0;
     if (HookChains_t* pChain = stat_FindChain(hWnd))
     {
         ChainPin pin(pChain);
-        current.m_pfnPrevious = pChain->m_pfnPrevious;
+        dispatch.m_pfnPrevious = pChain->m_pfnPrevious;
         lResult = stat_DispatchChain(pChain, message, wParam, lParam);
         // A window that is gone keeps no chain, whatever became of the
         // WM_NCDESTROY that should have ended it.
@@ -227,7 +233,8 @@ LRESULT CALLBACK stat_HookWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPA
         }
     }
 
-    stat_CurrentMessage() = saved;
+    current = savedMsg;
+    dispatch = savedDispatch;
     return lResult;
 }
 
@@ -304,22 +311,32 @@ bool CExtHookSink::IsSelfDeleting() const
 
 LRESULT CExtHookSink::CallPreviousWithParams(WPARAM wParam, LPARAM lParam)
 {
-    const CurrentMessage_t& current = stat_CurrentMessage();
-    return CallPreviousWithMessage(current.m_msg.message, wParam, lParam);
+    return CallPreviousWithMessage(AfxGetThreadState()->m_lastSentMsg.message, wParam, lParam);
 }
 
 LRESULT CExtHookSink::CallPreviousWithMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    const CurrentMessage_t& current = stat_CurrentMessage();
-    if (current.m_msg.hwnd == NULL || !::IsWindow(current.m_msg.hwnd))
+    const HWND hWnd = AfxGetThreadState()->m_lastSentMsg.hwnd;
+    if (hWnd == NULL || !::IsWindow(hWnd))
         return 0;
-    return stat_CallPrevious(current.m_pfnPrevious, current.m_msg.hwnd, message, wParam, lParam);
+    // The record may name a window whose message the hook procedure is not
+    // dispatching (a framework window's own message inside the dispatch);
+    // then its chain, if it has one, gives the previous procedure.
+    const HookDispatch_t& dispatch = stat_CurrentDispatch();
+    WNDPROC pfnPrevious = NULL;
+    if (dispatch.m_hWnd == hWnd)
+        pfnPrevious = dispatch.m_pfnPrevious;
+    else if (const HookChains_t* pChain = stat_FindChain(hWnd))
+        pfnPrevious = pChain->m_pfnPrevious;
+    else
+        return 0;
+    return stat_CallPrevious(pfnPrevious, hWnd, message, wParam, lParam);
 }
 
 LRESULT CExtHookSink::CallPreviousForCurrent()
 {
-    const CurrentMessage_t& current = stat_CurrentMessage();
-    return CallPreviousWithMessage(current.m_msg.message, current.m_msg.wParam, current.m_msg.lParam);
+    const MSG& current = AfxGetThreadState()->m_lastSentMsg;
+    return CallPreviousWithMessage(current.message, current.wParam, current.lParam);
 }
 
 bool CExtHookSink::InterceptMessage(LRESULT& lResult, HWND hWnd, UINT message, WPARAM& wParam, LPARAM& lParam)

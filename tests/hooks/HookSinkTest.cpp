@@ -2,6 +2,7 @@
 // parameters, WM_NCDESTROY, restoring the window procedure, and sinks that
 // detach, delete or destroy things while they are being called.
 #include "HookTestSupport.h"
+#include "Wnd.h"
 #include <functional>
 #include <memory>
 #include <thread>
@@ -422,6 +423,7 @@ class CallPreviousSink : public CExtHookSink
 {
 public:
     std::vector<LRESULT> m_results;
+    MSG m_record = {};
     bool InterceptMessage(LRESULT& lResult, HWND hWnd, UINT message, WPARAM& wParam, LPARAM& lParam) override
     {
         if (message != WM_TEST)
@@ -429,6 +431,7 @@ public:
         // A nested message through the same chain in between must not
         // disturb what the CallPrevious operations see afterwards.
         ::SendMessageA(hWnd, WM_TEST2, 5, 0);
+        m_record = AfxGetThreadState()->m_lastSentMsg;
         m_results.push_back(CallPreviousWithParams(wParam + 1, lParam));
         m_results.push_back(CallPreviousWithMessage(WM_TEST2, 9, 0));
         m_results.push_back(CallPreviousForCurrent());
@@ -448,6 +451,12 @@ TEST_F(HookSinkTest, CallPreviousSeesTheOuterMessageAfterANestedOne)
     EXPECT_EQ(m_trace.ParamsAt("wnd", WM_TEST2), (std::vector<WPARAM>{5, 9}));
     EXPECT_EQ(sink.m_results, (std::vector<LRESULT>{8, 8, 8}));
     EXPECT_EQ(m_wnd.LastReceived(WM_TEST).lParam, 20);
+    // The framework's record of the message being sent named the outer
+    // message again, and is back as it was once the message is done.
+    EXPECT_EQ(sink.m_record.hwnd, m_wnd.m_hWnd);
+    EXPECT_EQ(sink.m_record.message, WM_TEST);
+    EXPECT_EQ(sink.m_record.wParam, 10u);
+    EXPECT_EQ(AfxGetThreadState()->m_lastSentMsg.hwnd, (HWND)NULL);
 
     // Outside a dispatch there is no window to call.
     EXPECT_EQ(sink.CallPreviousForCurrent(), 0);
