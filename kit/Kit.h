@@ -1,6 +1,7 @@
 // Umbrella header of the kit.
 #pragma once
 #include "Framework.h"
+#include "theme/Theme.h"
 #include "hooks/Hooks.h"
 #include "resources/RegistryArchiver.h"
 #include "resources/ResourceManager.h"
