@@ -5,5 +5,7 @@
 #include "hooks/Hooks.h"
 #include "resources/RegistryArchiver.h"
 #include "resources/ResourceManager.h"
+#include "resources/ResDlg.h"
+#include "resources/ResPP.h"
 #include "commands/CmdIcon.h"
 #include "commands/CmdItem.h"
