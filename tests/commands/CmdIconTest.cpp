@@ -170,6 +170,31 @@ TEST(CmdIconHicon, MonochromeIconTakesItsImageAndMask)
     EXPECT_TRUE(icon.IsEmpty());
 }
 
+TEST(CmdIconHicon, ColourIconWithoutAlphaTakesItsTransparencyFromTheMask)
+{
+    // A 24-bit colour bitmap: red; the mask makes the top half transparent.
+    HBITMAP hColor = MakeBitmap24(16, 16, [](int, int) { return RGB(255, 0, 0); });
+    WORD maskBits[16];
+    for (int y = 0; y < 16; y++)
+        maskBits[y] = y < 8 ? 0xFFFF : 0x0000;
+    HBITMAP hMask = ::CreateBitmap(16, 16, 1, 1, maskBits);
+    ICONINFO info = {TRUE, 0, 0, hMask, hColor};
+    HICON hIcon = ::CreateIconIndirect(&info);
+    ::DeleteObject(hColor);
+    ::DeleteObject(hMask);
+    ASSERT_NE(nullptr, hIcon);
+    for (bool bPlain : {false, true})
+    {
+        SCOPED_TRACE(bPlain ? "plain bitmaps" : "image list");
+        CExtCmdIcon icon;
+        icon.AssignFromHICON(hIcon, true, bPlain);
+        ASSERT_EQ(16, icon.GetSize().cx);
+        EXPECT_EQ(0, PixelOf(icon.m_bmpNormal, 4, 3).a);
+        EXPECT_EQ((Bgra{0, 0, 255, 255}), PixelOf(icon.m_bmpNormal, 4, 12));
+    }
+    ::DestroyIcon(hIcon);
+}
+
 TEST(CmdIconHicon, ExtractedIconReadsBackWithTransparencyAndSystemGreys)
 {
     CExtCmdIcon empty;
