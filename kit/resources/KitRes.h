@@ -51,6 +51,10 @@
 // Tip over the tear-off caption of a popup menu.
 #define IDS_EXT_MENU_TEAROFF_TIP 30402
 
+// Close glyph of tab items: four 16 by 16 cells (64 by 16, 24 bits),
+// magenta transparent.
+#define IDB_EXT_TAB_CLOSE_GLYPH 30547
+
 // Glyph bitmaps of the paint manager, 14 by 9 pixels, 24 bits.
 #define IDB_EXT_GLYPH_A 30590
 #define IDB_EXT_GLYPH_B 30591

@@ -51,10 +51,10 @@ public:
     };
 
     // The language searched when a resource is missing in the manager's own.
-    static const LANGID g_nFallbackLangID = 0x0409;
+    static constexpr LANGID g_nFallbackLangID = 0x0409;
 
     // Resource type of dialog initialisation data (list and combo box strings).
-    static const WORD g_nRtDlgInit = 240;
+    static constexpr WORD g_nRtDlgInit = 240;
 
     CExtResourceManager();
     CExtResourceManager(bool bCustomLanguage, LANGID nLangID, LPCTSTR lpszFontFaceName = NULL);

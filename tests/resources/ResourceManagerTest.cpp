@@ -368,6 +368,19 @@ TEST(ResourceManagerBitmaps, GlyphBitmapsLoadInBothModes)
             ASSERT_TRUE(bmp.GetPixelRGBA(3, nID == IDB_EXT_GLYPH_A ? 1 : 7, bgra));
             EXPECT_EQ(RGB(bgra[2], bgra[1], bgra[0]), RGB(0, 0, 0));
         }
+    // The tab strip's close glyph: four cells, crosses on magenta.
+    CExtBitmap bmpClose;
+    ASSERT_TRUE(rmCustom.LoadBitmap(bmpClose, IDB_EXT_TAB_CLOSE_GLYPH));
+    EXPECT_EQ(bmpClose.GetWidth(), 64);
+    EXPECT_EQ(bmpClose.GetHeight(), 16);
+    BYTE bgra[4] = {};
+    for (int nCell = 0; nCell < 4; nCell++)
+    {
+        ASSERT_TRUE(bmpClose.GetPixelRGBA(nCell * 16, 0, bgra));
+        EXPECT_EQ(RGB(bgra[2], bgra[1], bgra[0]), RGB(255, 0, 255));
+        ASSERT_TRUE(bmpClose.GetPixelRGBA(nCell * 16 + 7 + nCell / 3, 7 + nCell / 3, bgra));
+        EXPECT_NE(RGB(bgra[2], bgra[1], bgra[0]), RGB(255, 0, 255)) << nCell;
+    }
     CExtBitmap bmp;
     EXPECT_FALSE(rmDefault.LoadBitmap(bmp, 4399u));
     EXPECT_FALSE(rmCustom.LoadBitmap(bmp, 4399u));
