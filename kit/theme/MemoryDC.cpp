@@ -106,10 +106,10 @@ CExtMemoryDC::CExtMemoryDC(CDC* pDC, const RECT* pRect, DWORD dwFlags) : m_pDC(p
 
 CExtMemoryDC::~CExtMemoryDC()
 {
-    __Flush(true);
+    Flush(true);
 }
 
-void CExtMemoryDC::__Flush(bool bMoveImage)
+void CExtMemoryDC::Flush(bool bMoveImage)
 {
     if (m_bMemDC)
     {

@@ -28,7 +28,7 @@ public:
 
     // Copies the surface to the target when bMoveImage (off screen only) and
     // lets the target go; afterwards the object holds no target.
-    void __Flush(bool bMoveImage = true);
+    void Flush(bool bMoveImage = true);
 
     CDC* GetTargetDC() const { return m_pDC; }
     bool IsOffscreen() const { return m_bMemDC; }

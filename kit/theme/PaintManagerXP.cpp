@@ -31,8 +31,7 @@ SIZE CExtPaintManagerXP::GetPushedContentOffset() const
 
 bool CExtPaintManagerXP::IsVisualStyleColorized() const
 {
-    return g_PaintManagerHolder.m_eVisualStyleColor != 0 &&
-           const_cast<CExtUxTheme&>(g_PaintManagerHolder.m_UxTheme).IsAppThemed();
+    return g_PaintManagerHolder.m_eVisualStyleColor != 0 && g_PaintManagerHolder.m_UxTheme.IsAppThemed();
 }
 
 void CExtPaintManagerXP::InitTranslatedColors()

@@ -182,12 +182,12 @@ BOOL CExtUxTheme::IsThemeBackgroundPartiallyTransparent(int iPartId, int iStateI
                : FALSE;
 }
 
-BOOL CExtUxTheme::IsThemeActive()
+BOOL CExtUxTheme::IsThemeActive() const
 {
     return m_pfnIsThemeActive != NULL ? m_pfnIsThemeActive() : FALSE;
 }
 
-BOOL CExtUxTheme::IsAppThemed()
+BOOL CExtUxTheme::IsAppThemed() const
 {
     return m_pfnIsAppThemed != NULL ? m_pfnIsAppThemed() : FALSE;
 }

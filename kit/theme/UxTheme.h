@@ -55,8 +55,8 @@ public:
     HRESULT GetThemeBackgroundContentRect(HDC hDC, int iPartId, int iStateId, const RECT* pBoundingRect,
                                           RECT* pContentRect);
     BOOL IsThemeBackgroundPartiallyTransparent(int iPartId, int iStateId);
-    BOOL IsThemeActive();
-    BOOL IsAppThemed();
+    BOOL IsThemeActive() const;
+    BOOL IsAppThemed() const;
     HRESULT GetCurrentThemeName(LPWSTR pszThemeFileName, int cchMaxNameChars, LPWSTR pszColorBuff,
                                 int cchMaxColorChars, LPWSTR pszSizeBuff, int cchMaxSizeChars);
     COLORREF GetThemeSysColor(int iColorId);

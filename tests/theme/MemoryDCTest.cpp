@@ -152,12 +152,12 @@ TEST(MemoryDC, FlushWithoutCopyLeavesTheTargetAndEmptiesTheObject)
     const RECT rc = {0, 0, 10, 10};
     MDC dc(&dib.dc(), &rc, MDC::MEMDC_OFFSCREEN);
     dc.FillSolidRect(0, 0, 10, 10, clrRed);
-    dc.__Flush(false);
+    dc.Flush(false);
     EXPECT_EQ(clrWhite, dib.GetPixel(5, 5));
     EXPECT_EQ(nullptr, dc.GetTargetDC());
     EXPECT_TRUE(dc.GetRect().IsRectEmpty());
     EXPECT_EQ(nullptr, dc.GetSafeHdc());
-    dc.__Flush(true); // a second flush does nothing
+    dc.Flush(true); // a second flush does nothing
     EXPECT_EQ(clrWhite, dib.GetPixel(5, 5));
 }
 } // namespace
