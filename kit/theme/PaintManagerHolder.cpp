@@ -21,6 +21,10 @@ private:
     int& m_nLock;
 };
 
+// Set while g_PaintManagerHolder exists (constant-initialised, so it reads
+// false before the holder is built).
+bool g_bGlobalHolderAlive = false;
+
 void stat_LowerW(WCHAR* psz)
 {
     for (; *psz != L'\0'; psz++)
@@ -77,10 +81,19 @@ CExtPaintManager::CExtPaintManagerAutoPtr::CExtPaintManagerAutoPtr()
     }
     MeasureDpi();
     UpdateLayeredWindowsUsable();
+    if (this == &g_PaintManagerHolder)
+        g_bGlobalHolderAlive = true;
+}
+
+bool CExtPaintManager::CExtPaintManagerAutoPtr::IsGlobalHolderAlive()
+{
+    return g_bGlobalHolderAlive;
 }
 
 CExtPaintManager::CExtPaintManagerAutoPtr::~CExtPaintManagerAutoPtr()
 {
+    if (this == &g_PaintManagerHolder)
+        g_bGlobalHolderAlive = false;
     m_listBridges.RemoveAll();
     m_pfnMsImgGradientFill = NULL;
     m_pfnMsImgAlphaBlend = NULL;

@@ -32,6 +32,8 @@ public:
     bool InstallByClass(CRuntimeClass* pClass);
     // The current paint manager without creating one (NULL when none).
     CExtPaintManager* PeekCurrent() const { return m_pCurrent; }
+    // False before g_PaintManagerHolder is built and after it is destroyed.
+    static bool IsGlobalHolderAlive();
 
     // --- bridges and system changes -------------------------------------
     void AddBridge(CExtPmBridge* pBridge, bool bAddTail = true);

@@ -2,7 +2,13 @@
 // theme change.
 #include "PaintManager.h"
 
-CExtPmBridge::~CExtPmBridge() = default;
+// A bridge destroyed while still registered leaves the list, so that no
+// later broadcast reaches a dead object.
+CExtPmBridge::~CExtPmBridge()
+{
+    if (CExtPaintManager::CExtPaintManagerAutoPtr::IsGlobalHolderAlive())
+        g_PaintManagerHolder.RemoveBridge(this);
+}
 
 void CExtPmBridge::PmBridge_Install(bool bAddTail)
 {
@@ -11,7 +17,8 @@ void CExtPmBridge::PmBridge_Install(bool bAddTail)
 
 void CExtPmBridge::PmBridge_Uninstall()
 {
-    g_PaintManagerHolder.RemoveBridge(this);
+    if (CExtPaintManager::CExtPaintManagerAutoPtr::IsGlobalHolderAlive())
+        g_PaintManagerHolder.RemoveBridge(this);
 }
 
 HWND CExtPmBridge::PmBridge_GetHWND()

@@ -235,6 +235,27 @@ TEST(Holder, DefaultBridgeRefreshesItsWindowOnAThemeChange)
     ::DestroyWindow(hWnd);
 }
 
+// A window bridge that forgets to uninstall itself.
+class CForgetfulBridge : public CExtPmBridge
+{
+public:
+    explicit CForgetfulBridge(int& nCalls) : m_nCalls(nCalls) {}
+    void PmBridge_OnSysColorChange(CExtPaintManager*, CWnd*) override { ++m_nCalls; }
+    int& m_nCalls;
+};
+
+TEST(Holder, DestroyedBridgeLeavesTheList)
+{
+    int nCalls = 0;
+    CForgetfulBridge* pBridge = new CForgetfulBridge(nCalls);
+    pBridge->PmBridge_Install();
+    g_PaintManagerHolder.NotifySysColorChange(NULL);
+    EXPECT_EQ(1, nCalls);
+    delete pBridge; // the base destructor takes it off the list
+    g_PaintManagerHolder.NotifySysColorChange(NULL);
+    EXPECT_EQ(1, nCalls);
+}
+
 TEST(Holder, RegisteredMessageName)
 {
     EXPECT_EQ(::RegisterWindowMessageA("CExtPaintManager::CExtPaintManagerAutoPtr::m_nMsgPaintManagerChanged"),
