@@ -361,6 +361,11 @@ BOOL CExtResDlg::OnInitDialog()
             SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, FALSE);
         }
     }
+    else if (m_lpDialogInit != NULL)
+    {
+        // Data handed to CreateIndirect or InitModalIndirect in memory.
+        ExecuteDlgInit(m_lpDialogInit);
+    }
     // The framework would run the data again, from its own module: hide the
     // template name and the data pointer from it for the call.
     LPCTSTR lpszTemplateName = m_lpszTemplateName;

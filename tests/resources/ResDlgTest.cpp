@@ -234,6 +234,20 @@ TEST(ResDlgModal, ModelessCreateRemembersTheNameAndCreateIndirectForgetsIt)
     EXPECT_TRUE(dlgMemory.m_vecList.empty());
     dlgMemory.DestroyWindow();
 
+    // Initialisation data handed over in memory runs once.
+    HINSTANCE hExe = ::GetModuleHandleA(NULL);
+    const DLGTEMPLATE* pResTemplate = CExtResDlg::stat_LockTemplate(
+        hExe, ::FindResourceExA(hExe, (LPCSTR)RT_DIALOG, MAKEINTRESOURCEA(IDD_RT_DIALOG), 0x0409));
+    ASSERT_NE(pResTemplate, nullptr);
+    const BYTE init[] = {LOBYTE(IDC_RT_LIST), HIBYTE(IDC_RT_LIST), 0x80, 0x01, 6, 0, 0, 0, // LB_ADDSTRING
+                         'D', 'e', 'l', 't', 'a', 0, 0, 0};
+    CRecordingDlg dlgInit(0);
+    dlgInit.m_bCloseAtOnce = false;
+    ASSERT_TRUE(dlgInit.CreateIndirect(pResTemplate, NULL, (void*)init));
+    EXPECT_EQ(dlgInit.m_vecList, std::vector<std::string>({"Delta"}));
+    EXPECT_STREQ(dlgInit.m_strCaption, "Resource test");
+    dlgInit.DestroyWindow();
+
     // From a global memory handle, and run modally from it.
     HGLOBAL hTemplate = ::GlobalAlloc(GMEM_MOVEABLE, t.size() * 2);
     memcpy(::GlobalLock(hTemplate), t.data(), t.size() * 2);
