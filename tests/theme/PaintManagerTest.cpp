@@ -3,6 +3,7 @@
 #include "ThemeTestSupport.h"
 #include "Dib.h"
 #include <gtest/gtest.h>
+#include <string>
 
 namespace
 {
@@ -230,19 +231,41 @@ TEST(PaintManager, TextFontsAtBothSidesOf96Dpi)
     }
 }
 
+int CALLBACK FirstOtherFamily(const LOGFONTA* pLogFont, const TEXTMETRICA*, DWORD, LPARAM lParam)
+{
+    std::string& strFace = *(std::string*)lParam;
+    if (::lstrcmpiA(pLogFont->lfFaceName, strFace.c_str()) == 0 || pLogFont->lfFaceName[0] == '@')
+        return 1;
+    strFace = pLogFont->lfFaceName;
+    return 0;
+}
+
+std::string g_strPreferredFace;
+
 TEST(PaintManager, PreferredFontFaceOfTheResourceManagerWins)
 {
     LOGFONT lf = {};
     PFN_EXT_PREFERRED_FONT_FACE pfnOld = ExtGetPreferredFontFaceProvider();
-    ExtSetPreferredFontFaceProvider([]() -> LPCSTR { return "Courier New"; });
     {
         PM pm;
         pm.SyncSysColors();
         ASSERT_NE(0, pm.m_FontNormal.GetLogFont(&lf));
-        if (FamilyExists("Courier New"))
-        {
-            EXPECT_STREQ("Courier New", lf.lfFaceName);
-        }
+    }
+    // Some installed family other than the one the normal font has.
+    g_strPreferredFace = lf.lfFaceName;
+    HDC hDC = ::GetDC(NULL);
+    ::EnumFontFamiliesA(hDC, NULL, FirstOtherFamily, (LPARAM)&g_strPreferredFace);
+    ::ReleaseDC(NULL, hDC);
+    ASSERT_STRNE(lf.lfFaceName, g_strPreferredFace.c_str());
+    ExtSetPreferredFontFaceProvider([]() -> LPCSTR { return g_strPreferredFace.c_str(); });
+    {
+        PM pm;
+        pm.SyncSysColors();
+        ASSERT_NE(0, pm.m_FontNormal.GetLogFont(&lf));
+        EXPECT_STREQ(g_strPreferredFace.c_str(), lf.lfFaceName);
+        LOGFONT lfCaption = {};
+        ASSERT_NE(0, pm.m_FontCaption.GetLogFont(&lfCaption));
+        EXPECT_STRNE(g_strPreferredFace.c_str(), lfCaption.lfFaceName); // the caption font keeps its face
     }
     // A face that does not exist is not used.
     ExtSetPreferredFontFaceProvider([]() -> LPCSTR { return "No Such Face Anywhere"; });
