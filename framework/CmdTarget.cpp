@@ -142,7 +142,7 @@ void CCmdUI::Enable(BOOL bOn)
             ::EnableMenuItem(m_pMenu->GetSafeHmenu(), m_nIndex,
                              MF_BYPOSITION | (bOn ? MF_ENABLED : (MF_DISABLED | MF_GRAYED)));
     }
-    else if (m_pOther != NULL && m_pOther->GetSafeHwnd() != NULL)
+    else if (m_pOther != NULL && AfxGetSafeHwnd(m_pOther) != NULL)
     {
         // Moving the focus away first keeps the keyboard usable.
         if (!bOn && ::GetFocus() == m_pOther->m_hWnd)
@@ -164,7 +164,7 @@ void CCmdUI::SetCheck(int nCheck)
             ::CheckMenuItem(m_pMenu->GetSafeHmenu(), m_nIndex,
                             MF_BYPOSITION | (nCheck ? MF_CHECKED : MF_UNCHECKED));
     }
-    else if (m_pOther != NULL && m_pOther->GetSafeHwnd() != NULL)
+    else if (m_pOther != NULL && AfxGetSafeHwnd(m_pOther) != NULL)
     {
         // Only buttons understand BM_SETCHECK.
         if (m_pOther->SendMessage(WM_GETDLGCODE) & DLGC_BUTTON)
@@ -203,7 +203,7 @@ void CCmdUI::SetText(LPCTSTR lpszText)
         nState &= ~(MF_BITMAP | MF_OWNERDRAW | MF_SEPARATOR | MF_POPUP | MF_HILITE | MF_DEFAULT);
         ::ModifyMenuA(hMenu, m_nIndex, MF_BYPOSITION | MF_STRING | nState, m_nID, lpszText);
     }
-    else if (m_pOther != NULL && m_pOther->GetSafeHwnd() != NULL)
+    else if (m_pOther != NULL && AfxGetSafeHwnd(m_pOther) != NULL)
     {
         m_pOther->SetWindowText(lpszText);
     }

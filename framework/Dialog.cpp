@@ -144,7 +144,7 @@ BOOL CDialog::CreateDlgIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWn
     try
     {
         AfxHookWindowCreate(this);
-        hWnd = ::CreateDialogIndirectParamA(hInst, lpUse, pParentWnd->GetSafeHwnd(), &AfxDlgProc, 0);
+        hWnd = ::CreateDialogIndirectParamA(hInst, lpUse, AfxGetSafeHwnd(pParentWnd), &AfxDlgProc, 0);
     }
     catch (CException* e)
     {
@@ -259,7 +259,7 @@ HWND CDialog::PreModal()
 {
     // The owner: the given parent or the main window (not this dialog),
     // taken at its top level; for the main window, its last active popup.
-    HWND hWnd = m_pParentWnd->GetSafeHwnd();
+    HWND hWnd = AfxGetSafeHwnd(m_pParentWnd);
     BOOL bExplicit = hWnd != NULL;
     if (hWnd == NULL)
     {
@@ -438,7 +438,7 @@ void CDialog::PrevDlgCtrl() const
 
 void CDialog::GotoDlgCtrl(CWnd* pWndCtrl)
 {
-    HWND hWndCtrl = pWndCtrl->GetSafeHwnd();
+    HWND hWndCtrl = AfxGetSafeHwnd(pWndCtrl);
     if (hWndCtrl != NULL)
         ::SendMessageA(m_hWnd, WM_NEXTDLGCTL, (WPARAM)hWndCtrl, 1L);
 }

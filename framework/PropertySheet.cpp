@@ -325,13 +325,13 @@ BOOL CPropertySheet::Create(CWnd* pParentWnd, DWORD dwStyle, DWORD dwExStyle)
 {
     if (pParentWnd != NULL)
         m_pParentWnd = pParentWnd;
-    return CreateSheet(m_pParentWnd->GetSafeHwnd(), dwStyle, dwExStyle) != NULL;
+    return CreateSheet(AfxGetSafeHwnd(m_pParentWnd), dwStyle, dwExStyle) != NULL;
 }
 
 INT_PTR CPropertySheet::DoModal()
 {
     // The owner as for a dialog: the parent or the main window, at top level.
-    HWND hWndParent = m_pParentWnd->GetSafeHwnd();
+    HWND hWndParent = AfxGetSafeHwnd(m_pParentWnd);
     if (hWndParent == NULL)
     {
         CWnd* pMainWnd = AfxGetMainWnd();

@@ -112,7 +112,7 @@ BOOL CWinThread::PreTranslateMessage(MSG* pMsg)
     if (pMsg == NULL || pMsg->hwnd == NULL)
         return FALSE;
     CWnd* pMainWnd = GetMainWnd();
-    if (CWnd::WalkPreTranslateTree(pMainWnd->GetSafeHwnd(), pMsg))
+    if (CWnd::WalkPreTranslateTree(AfxGetSafeHwnd(pMainWnd), pMsg))
         return TRUE;
     // A last chance for the main window at the messages of other top-level
     // windows (modeless dialogs and the like).

@@ -137,8 +137,9 @@ public:
     operator HWND() const { return m_hWnd; }
     BOOL operator==(const CWnd& wnd) const { return wnd.m_hWnd == m_hWnd; }
     BOOL operator!=(const CWnd& wnd) const { return wnd.m_hWnd != m_hWnd; }
-    // The handle, or NULL. Tolerates a NULL object pointer (pParent->GetSafeHwnd()),
-    // as code written for this framework has always relied on.
+    // The handle, or NULL when the object has no window. Call it on an
+    // object: for a pointer that may be NULL use AfxGetSafeHwnd(pWnd) (a call
+    // through a NULL pointer lets the compiler drop later NULL tests of it).
     HWND GetSafeHwnd() const;
     DWORD GetStyle() const;
     DWORD GetExStyle() const;
@@ -428,6 +429,12 @@ private:
     BOOL m_bTemporary;  // made by FromHandle; freed at idle time
     friend void AFXAPI AfxDeleteTempWnds();
 };
+
+// The window handle of pWnd, or NULL when pWnd is NULL or has no window.
+inline HWND AfxGetSafeHwnd(const CWnd* pWnd)
+{
+    return pWnd != NULL ? pWnd->m_hWnd : NULL;
+}
 
 // Temporary objects made by FromHandle: freed by AfxDeleteTempObjects.
 void AFXAPI AfxDeleteTempWnds();
