@@ -1,46 +1,42 @@
-// First Zelk: an empty top-level window titled "Zelk" that ends the process
-// when it is closed.
-#include "Kit.h"
+#include "ZelkApp.h"
+#include "ZelkDlg.h"
+#include <cstdlib>
+#include <cstring>
 
-static LRESULT CALLBACK stat_ZelkWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+BEGIN_MESSAGE_MAP(CZelkApp, CWinApp)
+    ON_COMMAND(ID_HELP, CWinApp::OnHelp)
+END_MESSAGE_MAP()
+
+// The one application object.
+CZelkApp theApp;
+
+CZelkApp::CZelkApp()
 {
-    switch (uMsg)
-    {
-    case WM_KEYDOWN:
-        if (wParam == VK_ESCAPE)
-        {
-            ::DestroyWindow(hWnd);
-            return 0;
-        }
-        break;
-    case WM_DESTROY:
-        ::PostQuitMessage(0);
-        return 0;
-    }
-    return ::DefWindowProcA(hWnd, uMsg, wParam, lParam);
 }
 
-int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow)
+CZelkApp::~CZelkApp()
 {
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = stat_ZelkWndProc;
-    wc.hInstance = hInstance;
-    wc.hCursor = ::LoadCursor(NULL, IDC_ARROW);
-    wc.hbrBackground = (HBRUSH)(COLOR_BTNFACE + 1);
-    wc.lpszClassName = "ZelkMainWindow";
-    if (!::RegisterClassA(&wc))
-        return 1;
-    HWND hWnd = ::CreateWindowExA(WS_EX_APPWINDOW, wc.lpszClassName, "Zelk",
-        WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 480, 326, NULL, NULL, hInstance, NULL);
-    if (hWnd == NULL)
-        return 1;
-    ::ShowWindow(hWnd, nCmdShow);
-    ::UpdateWindow(hWnd);
-    MSG msg;
-    while (::GetMessageA(&msg, NULL, 0, 0) > 0)
-    {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
-    return (int)msg.wParam;
+}
+
+BOOL CZelkApp::InitInstance()
+{
+    // The kit is set up here, before any window exists: the command profile
+    // "CZelkApp-command-manager-profile", the Office XP theme and the
+    // popup-menu options.
+
+    ::InitCommonControls();
+    CWinApp::InitInstance();
+    AfxEnableControlContainer();
+
+    // Settings live below HKEY_CURRENT_USER\Software\Zelk\Zelk.
+    SetRegistryKey("Zelk");
+    ::free((void*)m_pszProfileName);
+    m_pszProfileName = ::_strdup("Zelk");
+
+    CZelkDlg dlg;
+    m_pMainWnd = &dlg;
+    dlg.DoModal();
+
+    // No message loop of our own: the process ends here.
+    return FALSE;
 }

@@ -91,6 +91,16 @@ CWnd::CWnd(HWND hWnd)
 
 CWnd::~CWnd()
 {
+    // The thread must not keep pointing at an object that is gone (a main
+    // dialog whose window was never made, for instance).
+    CWinThread* pThread = AfxGetThread();
+    if (pThread != NULL && !m_bTemporary)
+    {
+        if (pThread->m_pMainWnd == this)
+            pThread->m_pMainWnd = NULL;
+        if (pThread->m_pActiveWnd == this)
+            pThread->m_pActiveWnd = NULL;
+    }
     if (m_hWnd == NULL || m_bTemporary || stat_IsMarkerHandle(m_hWnd))
         return;
     if (FromHandlePermanent(m_hWnd) == this)

@@ -1,0 +1,108 @@
+#include "ZelkDlg.h"
+#include "AboutDlg.h"
+#include "ZelkApp.h"
+#include <cstring>
+
+namespace
+{
+// Control 1000 of the template is the kit's tab page container. Until the
+// dialog holds that control, a plain window of the same class name stands in
+// for it, so that the template can be created.
+void stat_RegisterTabPageContainerClass()
+{
+    const char* const pszClass = "Quarvel-TabPageContainer";
+    WNDCLASSA wndcls;
+    if (::GetClassInfoA(AfxGetInstanceHandle(), pszClass, &wndcls))
+        return;
+    ::memset(&wndcls, 0, sizeof(wndcls));
+    wndcls.style = CS_DBLCLKS;
+    wndcls.lpfnWndProc = ::DefWindowProcA;
+    wndcls.hInstance = AfxGetInstanceHandle();
+    wndcls.hCursor = ::LoadCursor(NULL, IDC_ARROW);
+    wndcls.hbrBackground = (HBRUSH)(COLOR_BTNFACE + 1);
+    wndcls.lpszClassName = pszClass;
+    ::RegisterClassA(&wndcls);
+}
+} // namespace
+
+BEGIN_MESSAGE_MAP(CZelkDlg, CDialog)
+    ON_COMMAND(IDM_ABOUTBOX, OnAbout)
+    ON_WM_PAINT()
+    ON_WM_QUERYDRAGICON()
+END_MESSAGE_MAP()
+
+CZelkDlg::CZelkDlg(CWnd* pParent) : CDialog(IDD_ZELK_DIALOG, pParent)
+{
+    stat_RegisterTabPageContainerClass();
+    m_hIcon = AfxGetApp()->LoadIcon(IDR_MAINFRAME);
+}
+
+CZelkDlg::~CZelkDlg()
+{
+}
+
+void CZelkDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDOK, m_btnOk);
+    DDX_Control(pDX, IDCANCEL, m_btnCancel);
+    DDX_Control(pDX, IDC_TAB_PAGE_CONTAINER, m_wndTabPageContainer);
+}
+
+BOOL CZelkDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+
+    // "About Zelk..." at the end of the system menu, after a separator.
+    CString strAboutMenu;
+    CMenu* pSysMenu = GetSystemMenu(FALSE);
+    if (pSysMenu != NULL)
+    {
+        if (strAboutMenu.LoadString(IDS_ABOUTBOX) && !strAboutMenu.IsEmpty())
+        {
+            pSysMenu->AppendMenu(MF_SEPARATOR);
+            pSysMenu->AppendMenu(MF_STRING, IDM_ABOUTBOX, strAboutMenu);
+        }
+    }
+
+    SendMessage(WM_SETICON, ICON_BIG, (LPARAM)m_hIcon);
+    SendMessage(WM_SETICON, ICON_SMALL, (LPARAM)m_hIcon);
+
+    // With the kit's resizable dialog this is where OK and Cancel are
+    // anchored to the right edge, the placement is restored from
+    // "CZelkApp-resizable-dialog-positions" / "CZelkDlg-Saved-Position", the
+    // size gripper is asked for, and the dialog is bound to the command
+    // profile, which learns the About command and loads its saved state.
+
+    return TRUE;
+}
+
+void CZelkDlg::OnAbout()
+{
+    CAboutDlg dlgAbout;
+    dlgAbout.DoModal();
+}
+
+void CZelkDlg::OnPaint()
+{
+    if (!IsIconic())
+    {
+        CDialog::OnPaint();
+        return;
+    }
+    // Minimised: the icon in the middle of the client area.
+    CPaintDC dc(this);
+    SendMessage(WM_ICONERASEBKGND, (WPARAM)dc.GetSafeHdc(), 0);
+    int cxIcon = ::GetSystemMetrics(SM_CXICON);
+    int cyIcon = ::GetSystemMetrics(SM_CYICON);
+    CRect rect;
+    GetClientRect(&rect);
+    int x = (rect.Width() - cxIcon + 1) / 2;
+    int y = (rect.Height() - cyIcon + 1) / 2;
+    dc.DrawIcon(x, y, m_hIcon);
+}
+
+HCURSOR CZelkDlg::OnQueryDragIcon()
+{
+    return (HCURSOR)m_hIcon;
+}
