@@ -9,3 +9,5 @@
 #include "resources/ResPP.h"
 #include "commands/CmdIcon.h"
 #include "commands/CmdItem.h"
+#include "commands/CmdProfile.h"
+#include "commands/CmdManager.h"
