@@ -11,3 +11,4 @@
 #include "commands/CmdItem.h"
 #include "commands/CmdProfile.h"
 #include "commands/CmdManager.h"
+#include "dialogs/Dialogs.h"

@@ -151,6 +151,42 @@ public:
     // --- tab strips (PaintManager_TabStrip.cpp) ----------------------------
 
     // --- backgrounds and grippers (PaintManager_Background.cpp) -------------
+    // What a window asks an ancestor to do when it wants the ancestor's
+    // background behind itself: sent as g_nMsgPaintInheritedBackground with
+    // wParam pointing to this record. A receiver that paints draws into
+    // pTargetDC in the target window's coordinates (client or window, as
+    // bClientCoords says) and sets bPainted; bStopWalk keeps every window
+    // above the receiver from painting.
+    struct PAINTPARENTBACKGROUNDDATA
+    {
+        bool bClientCoords : 1;
+        bool bPainted : 1;
+        bool bStopWalk : 1;
+        HWND hWndPainter;
+        CDC* pTargetDC;
+        CWnd* pTargetWnd;
+        int nUserValue;
+        LPARAM lParam;
+    };
+    // Asks the window and then its ancestors, up to the first window that is
+    // not a child, to paint their background into dc; true when one did.
+    virtual bool PaintInheritedBackground(bool bClientCoords, CDC& dc, CObject* pWnd, LPARAM lParam = 0);
+    virtual bool IsInheritedBackgroundEnabled();
+    virtual bool IsInheritedBackgroundEnabledFor(CObject* pWnd, LPARAM lParam = 0);
+    // Whether the theme paints window backgrounds itself (windows ask this
+    // one before painting their own background).
+    virtual bool IsWindowBackgroundPainted(CObject* pWnd, LPARAM lParam = 0);
+    virtual bool FillFaceBackground(CDC& dc, const RECT& rc, CObject* pHelperSrc = NULL, LPARAM lParam = 0,
+                                    COLORREF clrFallback = COLORREF(-1L));
+    // The inherited background, else the face colour over the client
+    // rectangle (bClientCoords) or the whole window rectangle.
+    virtual bool PaintWindowBackground(bool bClientCoords, CDC& dc, CWnd* pWnd, LPARAM lParam = 0);
+    virtual bool FillClientFace(CDC& dc, CWnd* pWnd, LPARAM lParam = 0);
+    virtual void PaintToolBarBackground(CDC& dc, const RECT& rc, CObject* pBar, LPARAM lParam = 0);
+    virtual void PaintAreaBackground(CDC& dc, const RECT& rc, CObject* pWnd, LPARAM lParam = 0);
+    virtual SIZE& GetResizingGripperSize(SIZE& size, CObject* pWnd = NULL, LPARAM lParam = 0);
+    // Three diagonal stripes in the bottom-right corner of rc.
+    virtual void PaintResizingGripper(CDC& dc, const RECT& rc, CObject* pWnd = NULL, LPARAM lParam = 0);
 
     // --- popup menus (PaintManager_Menu.cpp) -------------------------------
 
