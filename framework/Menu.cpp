@@ -125,6 +125,11 @@ BOOL CMenu::LoadMenuIndirect(const void* lpMenuTemplate)
 {
     if (m_hMenu != NULL || lpMenuTemplate == NULL)
         return FALSE;
+    // The header's version: 0 for a standard template, 1 for an extended one.
+    // Anything else is not a menu template at all.
+    WORD wVersion = *static_cast<const WORD*>(lpMenuTemplate);
+    if (wVersion > 1)
+        return FALSE;
     HMENU hMenu = ::LoadMenuIndirectA(lpMenuTemplate);
     if (hMenu == NULL)
         return FALSE;

@@ -45,7 +45,8 @@ public:
     BOOL LoadMenu(LPCTSTR lpszResourceName);
     BOOL LoadMenu(UINT nIDResource);
     // From a menu template in memory (MENUITEMTEMPLATEHEADER or
-    // MENUEX_TEMPLATE_HEADER followed by the items).
+    // MENUEX_TEMPLATE_HEADER followed by the items). A header of any other
+    // version is refused.
     BOOL LoadMenuIndirect(const void* lpMenuTemplate);
     // Destroys the menu and its sub-menus; FALSE when none is held.
     BOOL DestroyMenu();

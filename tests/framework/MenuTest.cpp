@@ -256,6 +256,8 @@ TEST(MenuLoad, FromATemplateInMemory)
     EXPECT_EQ((UINT)MF_SEPARATOR, pEdit->GetMenuState(2, MF_BYPOSITION) & MF_SEPARATOR);
 
     EXPECT_FALSE(CMenu().LoadMenuIndirect(NULL));
+    const WORD notATemplate[] = {7, 0, 0, 0};
+    EXPECT_FALSE(CMenu().LoadMenuIndirect(notATemplate));
     EXPECT_FALSE(menu.LoadMenuIndirect(tpl.Data())) << "already holds a menu";
 }
 
