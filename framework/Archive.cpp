@@ -460,3 +460,11 @@ CArchive& AFXAPI operator>>(CArchive& ar, RECT& rect)
 {
     return ar >> rect.left >> rect.top >> rect.right >> rect.bottom;
 }
+
+CObject* AFXAPI AfxCreateObjectFromArchive(CArchive& ar, const CRuntimeClass* pBaseClass)
+{
+    CRuntimeClass* pClass = ar.ReadClass();
+    if (pClass == NULL || pBaseClass == NULL || !pClass->IsDerivedFrom(pBaseClass))
+        return NULL;
+    return pClass->CreateObject();
+}

@@ -202,3 +202,7 @@ CArchive& AFXAPI operator<<(CArchive& ar, const RECT& rect);
 CArchive& AFXAPI operator>>(CArchive& ar, SIZE& size);
 CArchive& AFXAPI operator>>(CArchive& ar, POINT& point);
 CArchive& AFXAPI operator>>(CArchive& ar, RECT& rect);
+
+// Reads a class record and creates an object of that class, provided the class
+// derives from pBaseClass and can be created dynamically. NULL otherwise.
+CObject* AFXAPI AfxCreateObjectFromArchive(CArchive& ar, const CRuntimeClass* pBaseClass);

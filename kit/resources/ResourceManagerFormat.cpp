@@ -261,17 +261,9 @@ bool CExtResourceManager::CExtResourceManagerAutoPtr::WriteState(CArchive& ar)
 
 bool CExtResourceManager::CExtResourceManagerAutoPtr::ReadState(CArchive& ar)
 {
-    CRuntimeClass* pClass = ar.ReadClass();
-    if (pClass == NULL)
-        return false;
-    CObject* pObject = pClass->CreateObject();
+    CObject* pObject = AfxCreateObjectFromArchive(ar, RUNTIME_CLASS(CExtResourceManager));
     if (pObject == NULL)
         return false;
-    if (!pObject->IsKindOf(RUNTIME_CLASS(CExtResourceManager)))
-    {
-        delete pObject;
-        return false;
-    }
     CExtResourceManager* pManager = static_cast<CExtResourceManager*>(pObject);
     try
     {

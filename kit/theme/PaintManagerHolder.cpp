@@ -447,17 +447,9 @@ bool CExtPaintManager::CExtPaintManagerAutoPtr::WriteState(CArchive& ar)
 
 bool CExtPaintManager::CExtPaintManagerAutoPtr::ReadState(CArchive& ar)
 {
-    CRuntimeClass* pClass = ar.ReadClass();
-    if (pClass == NULL)
-        return false;
-    CObject* pObject = pClass->CreateObject();
+    CObject* pObject = AfxCreateObjectFromArchive(ar, RUNTIME_CLASS(CExtPaintManager));
     if (pObject == NULL)
         return false;
-    if (!pObject->IsKindOf(RUNTIME_CLASS(CExtPaintManager)))
-    {
-        delete pObject;
-        return false;
-    }
     CExtPaintManager* pPM = static_cast<CExtPaintManager*>(pObject);
     try
     {
