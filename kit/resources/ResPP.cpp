@@ -181,13 +181,7 @@ HWND CExtResPP::PmBridge_GetHWND()
 
 void CExtResPP::PmBridge_OnPaintManagerChanged(CExtPaintManager* pGlobalPM)
 {
-    if (pGlobalPM == NULL || pGlobalPM != PmBridge_GetPM())
-        return;
-    HWND hWnd = PmBridge_GetHWND();
-    if (hWnd != NULL && ::IsWindow(hWnd))
-        stat_RefreshWindow(hWnd);
-    if (m_hWnd != NULL && ::IsWindow(m_hWnd) && ::GetParent(m_hWnd) != NULL && (GetStyle() & WS_POPUP) != 0)
-        stat_RefreshWindow(m_hWnd);
+    PmBridge_RefreshDialog(pGlobalPM, m_hWnd);
 }
 
 // ---------------------------------------------------------------------------

@@ -47,6 +47,16 @@ void CExtPmBridge::PmBridge_OnPaintManagerChanged(CExtPaintManager* pGlobalPM)
     stat_RefreshWindow(PmBridge_GetHWND());
 }
 
+void CExtPmBridge::PmBridge_RefreshDialog(CExtPaintManager* pGlobalPM, HWND hWndDialog)
+{
+    if (pGlobalPM == NULL || pGlobalPM != PmBridge_GetPM())
+        return;
+    stat_RefreshWindow(PmBridge_GetHWND());
+    if (hWndDialog != NULL && ::IsWindow(hWndDialog) && ::GetParent(hWndDialog) != NULL
+        && (::GetWindowLongPtrA(hWndDialog, GWL_STYLE) & WS_POPUP) != 0)
+        stat_RefreshWindow(hWndDialog);
+}
+
 void CExtPmBridge::PmBridge_OnSysColorChange(CExtPaintManager* pGlobalPM, CWnd* pWndNotifySrc)
 {
     UNUSED_ALWAYS(pGlobalPM);

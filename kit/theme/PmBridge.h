@@ -41,4 +41,7 @@ protected:
     // Frame recomputation and full redraw of one window, the default
     // reaction to a theme change.
     static void stat_RefreshWindow(HWND hWnd);
+    // The theme-change reaction of dialogs and pages: the bridge's window is
+    // refreshed, and so is hWndDialog itself when it is an owned popup.
+    void PmBridge_RefreshDialog(CExtPaintManager* pGlobalPM, HWND hWndDialog);
 };
