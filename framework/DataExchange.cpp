@@ -75,44 +75,43 @@ BOOL stat_ParseLong(const CString& text, long long& result)
 }
 } // namespace
 
-void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, int& value)
+namespace
+{
+// Exchanges a whole number in [nMin, nMax] with an edit control; a text that
+// is no such number fails the exchange.
+void stat_DDX_Number(CDataExchange* pDX, int nIDC, long long& n, long long nMin, long long nMax)
 {
     HWND hWndCtrl = pDX->PrepareEditCtrl(nIDC);
     if (pDX->m_bSaveAndValidate)
     {
         CString str;
         CWnd::FromHandle(hWndCtrl)->GetWindowText(str);
-        long long n = 0;
-        if (!stat_ParseLong(str, n) || n < INT_MIN || n > INT_MAX)
+        long long nParsed = 0;
+        if (!stat_ParseLong(str, nParsed) || nParsed < nMin || nParsed > nMax)
             pDX->Fail();
-        value = (int)n;
+        n = nParsed;
     }
     else
     {
         CString str;
-        str.Format("%d", value);
+        str.Format("%lld", n);
         ::SetWindowTextA(hWndCtrl, str);
     }
+}
+} // namespace
+
+void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, int& value)
+{
+    long long n = value;
+    stat_DDX_Number(pDX, nIDC, n, INT_MIN, INT_MAX);
+    value = (int)n;
 }
 
 void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, UINT& value)
 {
-    HWND hWndCtrl = pDX->PrepareEditCtrl(nIDC);
-    if (pDX->m_bSaveAndValidate)
-    {
-        CString str;
-        CWnd::FromHandle(hWndCtrl)->GetWindowText(str);
-        long long n = 0;
-        if (!stat_ParseLong(str, n) || n < 0 || n > (long long)UINT_MAX)
-            pDX->Fail();
-        value = (UINT)n;
-    }
-    else
-    {
-        CString str;
-        str.Format("%u", value);
-        ::SetWindowTextA(hWndCtrl, str);
-    }
+    long long n = value;
+    stat_DDX_Number(pDX, nIDC, n, 0, (long long)UINT_MAX);
+    value = (UINT)n;
 }
 
 void AFXAPI DDX_Check(CDataExchange* pDX, int nIDC, int& value)

@@ -58,6 +58,27 @@ private:
     CDC m_dc;
     HGDIOBJ m_hOld = NULL;
 };
+
+// A DIB section of cx by cy filled with clrFill, on which paint(CDC&) draws the
+// rest. NULL when the bitmap or its drawing DC cannot be made.
+template <class TPaint>
+HBITMAP stat_CreatePaintedDib(int cx, int cy, int nBPP, COLORREF clrFill, TPaint paint)
+{
+    HBITMAP hBitmap = stat_CreateDib(cx, cy, nBPP, NULL);
+    if (hBitmap == NULL)
+        return NULL;
+    {
+        CBitmapDrawScope scope(hBitmap);
+        if (scope.IsValid())
+        {
+            scope.dc().FillSolidRect(0, 0, cx, cy, clrFill);
+            paint(scope.dc());
+            return hBitmap;
+        }
+    }
+    ::DeleteObject(hBitmap);
+    return NULL;
+}
 } // namespace
 
 bool CExtCmdIcon::PreparePaint(HDC hDC, int& cx, int& cy) const
@@ -145,22 +166,14 @@ bool CExtCmdIcon::CreateMarkIcon(CExtPaintManager* pPM, COLORREF clrMark, COLORR
         clrMark = pPM != NULL ? pPM->GetColor(CExtPaintManager::CLR_TEXT_NORMAL) : ::GetSysColor(COLOR_BTNTEXT);
     if (clrBack == (COLORREF)-1)
         clrBack = clrMark == kMagenta ? RGB(128, 255, 128) : kMagenta;
-    HBITMAP hBitmap = stat_CreateDib(cx, cy, 32, NULL);
+    HBITMAP hBitmap = stat_CreatePaintedDib(cx, cy, 32, clrBack, [&](CDC& dc) {
+        if (bRadio)
+            CExtPaintManager::PaintRadioBullet(dc, cx / 2 - 3, cy / 2 - 3, clrMark);
+        else
+            CExtPaintManager::PaintCheckMark(dc, cx / 2 - 3, cy / 2 - 3, clrMark);
+    });
     if (hBitmap == NULL)
         return false;
-    {
-        CBitmapDrawScope scope(hBitmap);
-        if (!scope.IsValid())
-        {
-            ::DeleteObject(hBitmap);
-            return false;
-        }
-        scope.dc().FillSolidRect(0, 0, cx, cy, clrBack);
-        if (bRadio)
-            CExtPaintManager::PaintRadioBullet(scope.dc(), cx / 2 - 3, cy / 2 - 3, clrMark);
-        else
-            CExtPaintManager::PaintCheckMark(scope.dc(), cx / 2 - 3, cy / 2 - 3, clrMark);
-    }
     if (!AssignFromHBITMAP(hBitmap, clrBack, NULL, false))
     {
         ::DeleteObject(hBitmap);
@@ -187,18 +200,9 @@ bool CExtCmdIcon::CreateBlank(CExtPaintManager* pPM, COLORREF clr, int cx, int c
     Empty();
     if (clr == (COLORREF)-1)
         clr = kMagenta;
-    HBITMAP hBitmap = stat_CreateDib(cx, cy, 32, NULL);
+    HBITMAP hBitmap = stat_CreatePaintedDib(cx, cy, 32, clr, [](CDC&) {});
     if (hBitmap == NULL)
         return false;
-    {
-        CBitmapDrawScope scope(hBitmap);
-        if (!scope.IsValid())
-        {
-            ::DeleteObject(hBitmap);
-            return false;
-        }
-        scope.dc().FillSolidRect(0, 0, cx, cy, clr);
-    }
     if (!AssignFromHBITMAP(hBitmap, clr, NULL, false))
     {
         ::DeleteObject(hBitmap);
@@ -318,19 +322,11 @@ bool CExtCmdIcon::ExtractHBITMAP(HBITMAP& hBitmap, COLORREF& clrBack)
             return false; // every colour is taken
         clrBack = clrNext;
     }
-    HBITMAP hNew = stat_CreateDib(cx, cy, 24, NULL);
+    HBITMAP hNew = stat_CreatePaintedDib(cx, cy, 24, clrBack, [&](CDC& dc) {
+        PaintPicture(m_bmpNormal, dc.GetSafeHdc(), 0, 0, cx, cy, 255);
+    });
     if (hNew == NULL)
         return false;
-    {
-        CBitmapDrawScope scope(hNew);
-        if (!scope.IsValid())
-        {
-            ::DeleteObject(hNew);
-            return false;
-        }
-        scope.dc().FillSolidRect(0, 0, cx, cy, clrBack);
-        PaintPicture(m_bmpNormal, scope.dc().GetSafeHdc(), 0, 0, cx, cy, 255);
-    }
     hBitmap = hNew;
     return true;
 }

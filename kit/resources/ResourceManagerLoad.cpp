@@ -33,6 +33,23 @@ size_t stat_Align(size_t nPos, size_t nAlign)
 // Menus nest; anything deeper than this is not a menu anyone made.
 const size_t g_nMaxMenuDepth = 64;
 
+// An item marked as the last of its level closes that level, and with it the
+// parents whose pop-up item was their own last one. vecOpen holds, for each
+// open pop-up, whether it was its parent's last item. True when the whole menu
+// has ended.
+bool stat_CloseMenuLevel(std::vector<bool>& vecOpen)
+{
+    for (;;)
+    {
+        if (vecOpen.empty())
+            return true;
+        const bool bParentEnds = vecOpen.back();
+        vecOpen.pop_back();
+        if (!bParentEnds)
+            return false;
+    }
+}
+
 // Classic menu items: flags word, command word (not for pop-ups), text; a
 // pop-up's items follow it; MF_END closes a level.
 bool stat_IsClassicMenuValid(const BYTE* pData, size_t nSize, size_t nPos)
@@ -63,17 +80,8 @@ bool stat_IsClassicMenuValid(const BYTE* pData, size_t nSize, size_t nPos)
         }
         if ((wFlags & MF_END) == 0)
             continue;
-        // This level is closed; so are the parents whose pop-up item was
-        // their last one.
-        for (;;)
-        {
-            if (vecOpen.empty())
-                return true;
-            const bool bParentEnds = vecOpen.back();
-            vecOpen.pop_back();
-            if (!bParentEnds)
-                break;
-        }
+        if (stat_CloseMenuLevel(vecOpen))
+            return true;
     }
 }
 
@@ -104,15 +112,8 @@ bool stat_IsExtendedMenuValid(const BYTE* pData, size_t nSize, size_t nPos)
         }
         if ((wResInfo & MF_END) == 0)
             continue;
-        for (;;)
-        {
-            if (vecOpen.empty())
-                return true;
-            const bool bParentEnds = vecOpen.back();
-            vecOpen.pop_back();
-            if (!bParentEnds)
-                break;
-        }
+        if (stat_CloseMenuLevel(vecOpen))
+            return true;
     }
 }
 } // namespace

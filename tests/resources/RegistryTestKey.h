@@ -110,7 +110,8 @@ inline bool DeleteRawKey(const std::string& strKey)
     return !KeyExists(strKey);
 }
 
-inline std::set<std::string> SubKeys(const std::string& strKey)
+// The names of the sub-keys (or, with bValues, the values) of a key.
+inline std::set<std::string> EnumNames(const std::string& strKey, bool bValues)
 {
     std::set<std::string> names;
     HKEY hKey = NULL;
@@ -120,7 +121,9 @@ inline std::set<std::string> SubKeys(const std::string& strKey)
     for (DWORD i = 0;; ++i)
     {
         DWORD cch = sizeof(sz);
-        if (::RegEnumKeyExA(hKey, i, sz, &cch, NULL, NULL, NULL, NULL) != ERROR_SUCCESS)
+        const LONG lResult = bValues ? ::RegEnumValueA(hKey, i, sz, &cch, NULL, NULL, NULL, NULL)
+                                     : ::RegEnumKeyExA(hKey, i, sz, &cch, NULL, NULL, NULL, NULL);
+        if (lResult != ERROR_SUCCESS)
             break;
         names.insert(sz);
     }
@@ -128,22 +131,14 @@ inline std::set<std::string> SubKeys(const std::string& strKey)
     return names;
 }
 
+inline std::set<std::string> SubKeys(const std::string& strKey)
+{
+    return EnumNames(strKey, false);
+}
+
 inline std::set<std::string> ValueNames(const std::string& strKey)
 {
-    std::set<std::string> names;
-    HKEY hKey = NULL;
-    if (::RegOpenKeyExA(HKEY_CURRENT_USER, strKey.c_str(), 0, KEY_READ, &hKey) != ERROR_SUCCESS)
-        return names;
-    char sz[512];
-    for (DWORD i = 0;; ++i)
-    {
-        DWORD cch = sizeof(sz);
-        if (::RegEnumValueA(hKey, i, sz, &cch, NULL, NULL, NULL, NULL) != ERROR_SUCCESS)
-            break;
-        names.insert(sz);
-    }
-    ::RegCloseKey(hKey);
-    return names;
+    return EnumNames(strKey, true);
 }
 
 // A scratch key of the tests, empty at the start of each test and removed
