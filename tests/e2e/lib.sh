@@ -44,31 +44,10 @@ wait_window_gone() {
 }
 
 # Posts WM_COMMAND with identifier $2 to the top-level window titled $1, as a
-# menu of the program would. A tiny Windows helper does it; it is built on
-# first use with the project's cross compiler.
+# menu of the program would, through the e2e_post_command tool of the build.
 post_command() {
   local title=$1 id=$2
-  local helper="$BUILD_DIR/e2e-post-command.exe"
-  if [[ ! -f "$helper" ]]; then
-    local src="$BUILD_DIR/e2e-post-command.c"
-    cat >"$src" <<'CSRC'
-#include <windows.h>
-#include <stdlib.h>
-/* e2e-post-command TITLE ID: WM_COMMAND(ID, 0) to the window TITLE. */
-int main(int argc, char** argv)
-{
-    HWND hWnd;
-    if (argc != 3)
-        return 2;
-    hWnd = FindWindowA(NULL, argv[1]);
-    if (hWnd == NULL)
-        return 3;
-    return PostMessageA(hWnd, WM_COMMAND, (WPARAM)atoi(argv[2]), 0) ? 0 : 4;
-}
-CSRC
-    "${E2E_CC:-x86_64-w64-mingw32-gcc-posix}" -O2 -o "$helper" "$src" || return 1
-  fi
-  wine "$helper" "$title" "$id" </dev/null >/dev/null 2>&1
+  wine "${E2E_POST_COMMAND:?}" "$title" "$id" </dev/null >/dev/null 2>&1
 }
 
 # Saves a screenshot of the whole display as $BUILD_DIR/e2e-$1.png.
