@@ -4,6 +4,11 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+# A compiler cache speeds up rebuilds in several trees when one is installed.
+CCACHE := $(shell command -v ccache 2>/dev/null)
+ifneq ($(CCACHE),)
+CMAKE_FLAGS += -DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE) -DCMAKE_C_COMPILER_LAUNCHER=$(CCACHE)
+endif
 
 PACKAGES = wine wine64 g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 \
            cmake make xvfb xauth x11-utils xdotool imagemagick googletest fonts-wine fonts-liberation
@@ -38,6 +43,7 @@ test: build
 
 bench: configure
 	cmake --build $(BUILD) -j$(JOBS) --target bench
+	tools/winrun --session $(BUILD) tools/bench-table $(BUILD)
 
 clean:
 	rm -rf $(BUILD)
