@@ -196,6 +196,31 @@ public:
     virtual bool IsHotRaisedLook() const;
 
     // --- push buttons (PaintManager_PushButton.cpp) ------------------------
+    struct PAINTPUSHBUTTONDATA; // PaintManager_PushButton.h
+    // Lets a theme supply the caption font; false leaves it to the button.
+    virtual bool QueryPushButtonFont(HFONT& hFont, CObject* pSource, LPARAM lParam = 0);
+    // The whole button but the background behind a transparent one.
+    virtual void PaintPushButton(CDC& dc, PAINTPUSHBUTTONDATA& data);
+    // The caption in rcText.
+    virtual void PaintPushButtonText(CDC& dc, RECT& rcText, PAINTPUSHBUTTONDATA& data);
+    // Places and draws the icon (or the system command's glyph) in
+    // rcContent, narrows the caption rectangle rcText to what is left beside
+    // it and sets the focus rectangle.
+    virtual void PaintPushButtonIcon(CDC& dc, const RECT& rcContent, RECT& rcText, RECT& rcFocus,
+                                     PAINTPUSHBUTTONDATA& data);
+    // The content of a button whose face and frame are drawn: the frame
+    // widths come off rcContent, then icon, caption and focus rectangle.
+    void PaintPushButtonContent(CDC& dc, const RECT& rcContent, PAINTPUSHBUTTONDATA& data);
+    // A caption without its mnemonic marks: the first single "&" is dropped
+    // and nMnemonic is the index of the character after it in the result (-1
+    // when there is none); "&&" stands for one "&"; later single marks are
+    // dropped too and a "&" at the very end is ignored.
+    static CString StripMnemonic(LPCSTR lpszText, int& nMnemonic);
+    // Splits rcArea into the content and the drop-down part (empty without
+    // one), whose arrow glyph is cxArrow wide (horizontal) or cyArrow high
+    // (vertical); the two share one pixel column or row.
+    static void LayoutPushButtonMenuPart(const PAINTPUSHBUTTONDATA& data, int cxArrow, int cyArrow,
+                                         RECT& rcContent, RECT& rcMenu);
 
     // --- tab strips (PaintManager_TabStrip.cpp) ----------------------------
 
@@ -312,4 +337,5 @@ PFN_EXT_THEME_INSTALLED_RELAY ExtGetThemeInstalledRelay();
 PFN_EXT_PREFERRED_FONT_FACE ExtGetPreferredFontFaceProvider();
 
 #include "PaintManager_Glyphs.h"
+#include "PaintManager_PushButton.h"
 #include "PaintManagerHolder.h"

@@ -48,6 +48,7 @@ public:
     const PixelGlyph* m_pGlyphArrowRight;
 
     // --- push buttons (PaintManagerXP_PushButton.cpp) ----------------------
+    void PaintPushButton(CDC& dc, PAINTPUSHBUTTONDATA& data) override;
 
     // --- tab strips (PaintManagerXP_TabStrip.cpp) --------------------------
 
