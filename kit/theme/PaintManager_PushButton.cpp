@@ -224,7 +224,17 @@ void CExtPaintManager::PaintPushButtonText(CDC& dc, RECT& rcText, PAINTPUSHBUTTO
         UINT nMeasureFlags = DT_CALCRECT | nLineFlags;
         if (data.bRtlLayout || data.bRtlReading)
             nMeasureFlags |= DT_RTLREADING;
-        dc.DrawText(data.strText, -1, &rcMeasure, nMeasureFlags);
+        if (!data.bMultiLine && (nMeasureFlags & DT_RTLREADING) == 0 && ::strchr(data.strText, '&') == NULL)
+        {
+            // A single line without mnemonic marks measures as its extent,
+            // which is what DT_CALCRECT would answer, at a fraction of the
+            // cost.
+            SIZE sizeText = {0, 0};
+            ::GetTextExtentPoint32A(dc.GetSafeHdc(), data.strText, (int)::strlen(data.strText), &sizeText);
+            rcMeasure.SetRect(0, 0, sizeText.cx, sizeText.cy);
+        }
+        else
+            dc.DrawText(data.strText, -1, &rcMeasure, nMeasureFlags);
         rcMeasure.OffsetRect(rc.left, rc.top);
         UINT nAlignFlags = 0;
         const int dx = rc.Width() - rcMeasure.Width(), dy = rc.Height() - rcMeasure.Height();
