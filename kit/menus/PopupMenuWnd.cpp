@@ -254,8 +254,9 @@ bool CExtPopupMenuWnd::ItemInsert(UINT nCmdID, INT_PTR nPos, LPCTSTR lpszText, H
                 g_CommandManagerHolder->ProfileNameForWindow(m_hWndCmdReceiver), nCmdID);
             if (pCmd == NULL)
                 return false;
-            mi.SetText(!pCmd->m_sMenuText.IsEmpty() ? pCmd->m_sMenuText : pCmd->m_sToolbarText);
+            // A tab in the text outranks the command's accelerator text.
             mi.SetAccelText(pCmd->m_sAccelText);
+            mi.SetText(!pCmd->m_sMenuText.IsEmpty() ? pCmd->m_sMenuText : pCmd->m_sToolbarText);
         }
     }
     if (hIcon != NULL)
