@@ -147,6 +147,55 @@ public:
     static void PaintCheckMark(CDC& dc, int x, int y, COLORREF clr);
     static void PaintRadioBullet(CDC& dc, int x, int y, COLORREF clr);
 
+    // --- glyphs and icons (PaintManager_Glyphs.cpp) ------------------------
+    // Small indexed pictures and command icons placed and drawn in a state;
+    // shared by push buttons, tab strips and popup menus.
+    class PixelGlyph; // PaintManager_Glyphs.h
+    // The kit's glyphs, built once from constant tables.
+    enum e_glyph_t
+    {
+        GLYPH_ARROW_DOWN = 0, // 5 x 3 drop-down arrow
+        GLYPH_ARROW_LEFT,     // the drop-down arrow turned by 90 degrees
+        GLYPH_ARROW_UP,       // turned by 180 degrees
+        GLYPH_ARROW_RIGHT,    // turned by 270: the drop-down arrow of vertical layouts
+        GLYPH_SC_CLOSE,       // the 9 x 9 caption-button marks of system commands
+        GLYPH_SC_MINIMIZE,
+        GLYPH_SC_MAXIMIZE,
+        GLYPH_SC_RESTORE,
+        GLYPH_SC_CONTEXTHELP,
+        GLYPH_MENU_EXPAND, // 5 x 8 downward double chevron of collapsed menus
+        GLYPH_COUNT
+    };
+    // The glyph, or an empty one for an unknown value.
+    static const PixelGlyph& GetGlyph(int nGlyph);
+    // The caption-button glyph of SC_CLOSE, SC_MINIMIZE, SC_MAXIMIZE,
+    // SC_RESTORE or SC_CONTEXTHELP; NULL for any other command.
+    static const PixelGlyph* GetSysCmdGlyph(UINT nSysCmd);
+    // Sets every pixel of a non-zero index to pColors[index], with the
+    // glyph's top-left corner at (x, y); nothing when the glyph's rectangle
+    // is not visible in the DC or pColors is NULL. pColors holds at least the
+    // glyph's colour count entries.
+    virtual void PaintGlyph(CDC& dc, int x, int y, const PixelGlyph& glyph, const COLORREF* pColors);
+    // The glyph centred in rc (an inverted rectangle is normalised first);
+    // nothing when rc is smaller than the glyph.
+    virtual void PaintGlyphCentered(CDC& dc, const RECT& rc, const PixelGlyph& glyph, const COLORREF* pColors);
+    // The caption-button glyph of a system command centred in rc, in the
+    // menu text colours; nothing for other commands (0 included).
+    virtual void PaintSysCmdGlyph(CDC& dc, UINT nSysCmd, const RECT& rc, bool bHot, bool bPressed, bool bEnabled);
+    // Places an icon in rcClient by nAlign (0x01 centred, 0x02 right, else
+    // left; 0x04 top, 0x08 centred, 0x10 bottom) keeping the margins
+    // prcMargins (left, top, right, bottom) around it, draws it in its state
+    // and answers the icon's rectangle and the area left beside it. A
+    // vertical layout exchanges the axes, the icon starting at the top-right
+    // corner. No icon or an empty icon leaves the whole client as the
+    // remaining area.
+    virtual void PaintIcon(CDC& dc, bool bHorizontal, CExtCmdIcon* pIcon, const RECT& rcClient, bool bPressed,
+                           bool bEnabled, bool bHot, UINT nAlign, bool bRtl = false, RECT* prcIcon = NULL,
+                           RECT* prcRemaining = NULL, const RECT* prcMargins = NULL,
+                           COLORREF clrMono = COLORREF(-1L));
+    // Whether hot icons and glyphs are drawn raised over a shadow.
+    virtual bool IsHotRaisedLook() const;
+
     // --- push buttons (PaintManager_PushButton.cpp) ------------------------
 
     // --- tab strips (PaintManager_TabStrip.cpp) ----------------------------
@@ -291,4 +340,5 @@ void ExtSetPreferredFontFaceProvider(PFN_EXT_PREFERRED_FONT_FACE pfn);
 PFN_EXT_THEME_INSTALLED_RELAY ExtGetThemeInstalledRelay();
 PFN_EXT_PREFERRED_FONT_FACE ExtGetPreferredFontFaceProvider();
 
+#include "PaintManager_Glyphs.h"
 #include "PaintManagerHolder.h"

@@ -4,6 +4,8 @@
 IMPLEMENT_SERIAL(CExtPaintManagerXP, CExtPaintManager, 1)
 
 CExtPaintManagerXP::CExtPaintManagerXP()
+    : m_pGlyphArrowDown(&GetGlyph(GLYPH_ARROW_DOWN)), m_pGlyphArrowLeft(&GetGlyph(GLYPH_ARROW_LEFT)),
+      m_pGlyphArrowUp(&GetGlyph(GLYPH_ARROW_UP)), m_pGlyphArrowRight(&GetGlyph(GLYPH_ARROW_RIGHT))
 {
     m_nThemeFlags |= 0x08;
 }

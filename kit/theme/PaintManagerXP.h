@@ -37,6 +37,16 @@ public:
     SIZE GetPushedContentOffset() const override;
     bool IsVisualStyleColorized() const override;
 
+    // --- glyphs and icons (PaintManager_Glyphs.cpp) ------------------------
+    bool IsHotRaisedLook() const override;
+    // The small arrow glyphs of the theme, pointing down, left, up and right;
+    // the first and the last are the drop-down arrows of horizontal and
+    // vertical push buttons.
+    const PixelGlyph* m_pGlyphArrowDown;
+    const PixelGlyph* m_pGlyphArrowLeft;
+    const PixelGlyph* m_pGlyphArrowUp;
+    const PixelGlyph* m_pGlyphArrowRight;
+
     // --- push buttons (PaintManagerXP_PushButton.cpp) ----------------------
 
     // --- tab strips (PaintManagerXP_TabStrip.cpp) --------------------------
