@@ -327,31 +327,30 @@ void CExtPaintManagerXP::PaintMenuExpandButton(CDC& dc, const RECT& rc, bool bHo
     PaintMenuExpandGlyph(dc, r, pSource, lParam);
 }
 
-void CExtPaintManagerXP::PaintMenuItemGlyph(CDC& /*dc*/, PAINTMENUITEMDATA& /*data*/, const RECT& /*rcIcon*/)
+void CExtPaintManagerXP::PaintMenuItemGlyph(CDC& dc, PAINTMENUITEMDATA& data, const RECT& rcIcon)
 {
+    PaintSysCmdGlyph(dc, data.nSysCmd, rcIcon, data.bSelected, false, data.bEnabled);
 }
 
-void CExtPaintManagerXP::PaintMenuItemPicture(CDC& /*dc*/, PAINTMENUITEMDATA& /*data*/, const RECT& /*rcIcon*/)
+void CExtPaintManagerXP::PaintMenuItemPicture(CDC& dc, PAINTMENUITEMDATA& data, const RECT& rcIcon)
 {
+    PaintIcon(dc, true, data.pIcon, rcIcon, data.bChecked || data.bRadio, data.bEnabled, data.bSelected, 4, false,
+              NULL, NULL, NULL, data.clrIconMono);
 }
 
+// The hovered strip looks like a pressed flat button: the hot face framed in
+// the highlight border.
 void CExtPaintManagerXP::PaintMenuExpandButtonHot(CDC& dc, RECT& rc, CObject* pSource, LPARAM lParam)
 {
     const COLORREF clrFrame = GetColor(XPCLR_HILIGHT_BORDER, pSource, lParam);
     dc.FillSolidRect(&rc, GetColor(CLR_FACE_ACTIVE, pSource, lParam));
     dc.Draw3dRect(&rc, clrFrame, clrFrame);
+    const SIZE sizeOffset = GetPushedContentOffset();
+    ::OffsetRect(&rc, sizeOffset.cx, sizeOffset.cy);
 }
 
 void CExtPaintManagerXP::PaintMenuExpandGlyph(CDC& dc, const RECT& rc, CObject* pSource, LPARAM lParam)
 {
-    static const char* const s_rows[] = {"10001", "11011", "01110", "00100", "10001", "11011", "01110", "00100"};
-    const int cx = 5, cy = 8;
-    if (rc.right - rc.left < cx || rc.bottom - rc.top < cy)
-        return;
-    const int x0 = rc.left + (rc.right - rc.left - cx) / 2, y0 = rc.top + (rc.bottom - rc.top - cy) / 2;
-    const COLORREF clr = GetColor(CLR_MENUTEXT_NORMAL, pSource, lParam);
-    for (int y = 0; y < cy; ++y)
-        for (int x = 0; x < cx; ++x)
-            if (s_rows[y][x] == '1')
-                dc.SetPixel(x0 + x, y0 + y, clr);
+    const COLORREF colors[2] = {0, GetColor(CLR_MENUTEXT_NORMAL, pSource, lParam)};
+    PaintGlyphCentered(dc, rc, GetGlyph(GLYPH_MENU_EXPAND), colors);
 }
