@@ -4,6 +4,7 @@
 // frame, the expand button and the metric getters.
 #include "ThemeTestSupport.h"
 #include "Dib.h"
+#include "GdiLeak.h"
 #include <gtest/gtest.h>
 
 namespace
@@ -396,6 +397,28 @@ TEST_F(MenuPaintTest, DcLeftAsFound)
     EXPECT_EQ(RGB(2, 2, 2), dc.GetBkColor());
     EXPECT_EQ(OPAQUE, dc.GetBkMode());
     EXPECT_EQ(hFont, ::GetCurrentObject(dc.GetSafeHdc(), OBJ_FONT));
+}
+
+// Every state of a row, a separator and the expand button, painted over and
+// over, keep the handle table as it was (temporary font wrappers, pens and
+// brushes of the marks included).
+TEST_F(MenuPaintTest, RepeatedPaintsLeakNothing)
+{
+    CTestDib dib(210, 30, kPaper);
+    int nCycle = 0;
+    EXPECT_TRUE(RunsWithoutGdiLeak([&]() {
+        PAINTMENUITEMDATA data = Row("&Item", "Ctrl+I");
+        data.bSelected = (nCycle & 1) != 0;
+        data.bRadio = (nCycle & 2) != 0;
+        data.bChecked = !data.bRadio;
+        data.bPopup = true;
+        data.nSysCmd = SC_CLOSE;
+        ++nCycle;
+        m_pm.PaintMenuItem(dib.dc(), data);
+        m_pm.PaintMenuSeparator(dib.dc(), CRect(0, 22, 200, 24), 24, false, false, &m_source);
+        m_pm.PaintMenuExpandButton(dib.dc(), CRect(0, 0, 100, 15), (nCycle & 4) != 0, false, &m_source);
+        return true;
+    }));
 }
 
 TEST(MenuMetrics, GettersOfBothThemes)
