@@ -164,6 +164,22 @@ public:
         GLYPH_SC_RESTORE,
         GLYPH_SC_CONTEXTHELP,
         GLYPH_MENU_EXPAND, // 5 x 8 downward double chevron of collapsed menus
+        // The buttons of tab strips: 9 x 9 scroll triangles pointing up, left,
+        // down and right, and their disabled outlines; 7 x 7 tab list, home
+        // and end marks for horizontal and vertical strips.
+        GLYPH_TAB_SCROLL_UP,
+        GLYPH_TAB_SCROLL_LEFT,
+        GLYPH_TAB_SCROLL_DOWN,
+        GLYPH_TAB_SCROLL_RIGHT,
+        GLYPH_TAB_SCROLL_UP_DISABLED,
+        GLYPH_TAB_SCROLL_LEFT_DISABLED,
+        GLYPH_TAB_SCROLL_DOWN_DISABLED,
+        GLYPH_TAB_SCROLL_RIGHT_DISABLED,
+        GLYPH_TAB_LIST,
+        GLYPH_TAB_HOME_H,
+        GLYPH_TAB_HOME_V,
+        GLYPH_TAB_END_H,
+        GLYPH_TAB_END_V,
         GLYPH_COUNT
     };
     // The glyph, or an empty one for an unknown value.
@@ -197,8 +213,73 @@ public:
     virtual bool IsHotRaisedLook() const;
 
     // --- push buttons (PaintManager_PushButton.cpp) ------------------------
+    struct PAINTPUSHBUTTONDATA; // PaintManager_PushButton.h
+    // Lets a theme supply the caption font; false leaves it to the button.
+    virtual bool QueryPushButtonFont(HFONT& hFont, CObject* pSource, LPARAM lParam = 0);
+    // The whole button but the background behind a transparent one.
+    virtual void PaintPushButton(CDC& dc, PAINTPUSHBUTTONDATA& data);
+    // The caption in rcText.
+    virtual void PaintPushButtonText(CDC& dc, RECT& rcText, PAINTPUSHBUTTONDATA& data);
+    // Places and draws the icon (or the system command's glyph) in
+    // rcContent, narrows the caption rectangle rcText to what is left beside
+    // it and sets the focus rectangle.
+    virtual void PaintPushButtonIcon(CDC& dc, const RECT& rcContent, RECT& rcText, RECT& rcFocus,
+                                     PAINTPUSHBUTTONDATA& data);
+    // The content of a button whose face and frame are drawn: the frame
+    // widths come off rcContent, then icon, caption and focus rectangle.
+    void PaintPushButtonContent(CDC& dc, const RECT& rcContent, PAINTPUSHBUTTONDATA& data);
+    // A caption without its mnemonic marks: the first single "&" is dropped
+    // and nMnemonic is the index of the character after it in the result (-1
+    // when there is none); "&&" stands for one "&"; later single marks are
+    // dropped too and a "&" at the very end is ignored.
+    static CString StripMnemonic(LPCSTR lpszText, int& nMnemonic);
+    // Splits rcArea into the content and the drop-down part (empty without
+    // one), whose arrow glyph is cxArrow wide (horizontal) or cyArrow high
+    // (vertical); the two share one pixel column or row.
+    static void LayoutPushButtonMenuPart(const PAINTPUSHBUTTONDATA& data, int cxArrow, int cyArrow,
+                                         RECT& rcContent, RECT& rcMenu);
 
     // --- tab strips (PaintManager_TabStrip.cpp) ----------------------------
+    // Orientations of a tab strip: items along the top, bottom, left or
+    // right edge of the strip.
+    enum e_tab_orientation_t
+    {
+        TAB_ORIENT_TOP = 0,
+        TAB_ORIENT_BOTTOM = 1,
+        TAB_ORIENT_LEFT = 2,
+        TAB_ORIENT_RIGHT = 3
+    };
+    struct TAB_ITEM_PAINT_t; // PaintManager_TabStrip.h
+    // One item. pSource is the tab strip (CExtTabStripPaintQuery) and
+    // nItemIndex the item's index; a colour of -1 is the theme's own.
+    virtual void PaintTabItem(CDC& dc, const RECT& rcItemsArea, bool bTopLeft, bool bHorizontal, bool bSelected,
+                              bool bCenteredText, bool bGroupedMode, bool bInGroupActive, bool bInvertedVerticalText,
+                              const RECT& rcItem, int cxText, int cyText, CFont* pFont, const char* sText,
+                              CExtCmdIcon* pIcon, CObject* pSource, LPARAM nItemIndex,
+                              COLORREF clrText = COLORREF(-1L), COLORREF clrBack = COLORREF(-1L),
+                              COLORREF clrLight = COLORREF(-1L), COLORREF clrShadow = COLORREF(-1L),
+                              COLORREF clrSeparator = COLORREF(-1L));
+    // The drawing of an item once its colours and inputs are resolved.
+    void PaintTabItemResolved(CDC& dc, const TAB_ITEM_PAINT_t& item);
+    virtual bool IsTabStripBackgroundTransparent(CObject* pSource, LPARAM lParam = 0);
+    // The strip's background and the border line facing the page.
+    virtual void PaintTabClientArea(CDC& dc, const RECT& rcClient, const RECT& rcTabItemsArea,
+                                    const RECT& rcTabNearBorderArea, int nOrientation, bool bGroupedMode,
+                                    CObject* pSource, LPARAM lParam = 0);
+    // One strip button by its hit-test code: -4 scroll back, -5 scroll
+    // forward, -6 help, -7 close, -8 tab list, -9 home, -10 end.
+    virtual void PaintTabButton(CDC& dc, const RECT& rcButton, int nHitTest, bool bTopLeft, bool bHorizontal,
+                                bool bEnabled, bool bHover, bool bPushed, bool bGroupedMode, CObject* pSource,
+                                LPARAM lParam = 0, bool bNoFrame = false);
+    // The glyph of a strip button, or NULL for an unknown code.
+    static const PixelGlyph* GetTabButtonGlyph(int nHitTest, bool bHorizontal, bool bEnabled);
+    // Metrics and hooks of the strip's layout; pTabWnd is the tab strip.
+    virtual void GetTabItemSpacing(CObject* pTabWnd, int& nA, int& nB, int& nC);
+    virtual void OnTabItemMeasured(CObject* pTabWnd, int nItemIndex, CDC* pDC, SIZE& size);
+    virtual bool QueryTabButtonSpacing(int& nOut, int nOrientation, CObject* pTabWnd);
+    virtual void AdjustTabItemCloseButtonRect(RECT& rcCloseButton, CObject* pTabWnd);
+    // A one-pixel outline of a control's window frame.
+    virtual void PaintControlFrame(CDC& dc, const RECT& rc, CObject* pSource, LPARAM lParam = 0);
 
     // --- backgrounds and grippers (PaintManager_Background.cpp) -------------
     // What a window asks an ancestor to do when it wants the ancestor's
@@ -341,4 +422,6 @@ PFN_EXT_THEME_INSTALLED_RELAY ExtGetThemeInstalledRelay();
 PFN_EXT_PREFERRED_FONT_FACE ExtGetPreferredFontFaceProvider();
 
 #include "PaintManager_Glyphs.h"
+#include "PaintManager_PushButton.h"
+#include "PaintManager_TabStrip.h"
 #include "PaintManagerHolder.h"

@@ -48,8 +48,10 @@ public:
     const PixelGlyph* m_pGlyphArrowRight;
 
     // --- push buttons (PaintManagerXP_PushButton.cpp) ----------------------
+    void PaintPushButton(CDC& dc, PAINTPUSHBUTTONDATA& data) override;
 
-    // --- tab strips (PaintManagerXP_TabStrip.cpp) --------------------------
+    // --- tab strips (PaintManager_TabStrip.cpp) ----------------------------
+    void PaintControlFrame(CDC& dc, const RECT& rc, CObject* pSource, LPARAM lParam = 0) override;
 
     // --- popup menus (PaintManagerXP_Menu.cpp) -----------------------------
     void PaintMenuExpandButton(CDC& dc, const RECT& rc, bool bHover, bool bPushed, CObject* pSource,

@@ -124,6 +124,30 @@ const char* const g_rowsMenuExpandSource[] = {
     "##..##..",
 };
 
+const char* const g_rowsTabScroll[] = {
+    ".........", ".........", "....#....", "...###...", "..#####..",
+    ".#######.", ".........", ".........", ".........",
+};
+const char* const g_rowsTabScrollDisabled[] = {
+    ".........", ".........", "....#....", "...#.#...", "..#...#..",
+    ".#######.", "#########", ".........", ".........",
+};
+const char* const g_rowsTabList[] = {
+    "#######", "#######", ".......", "#######", ".#####.", "..###..", "...#...",
+};
+const char* const g_rowsTabHomeH[] = {
+    "#....#.", "#...##.", "#..###.", "#.####.", "#..###.", "#...##.", "#....#.",
+};
+const char* const g_rowsTabHomeV[] = {
+    "#######", ".......", "...#...", "..###..", ".#####.", "#######", ".......",
+};
+const char* const g_rowsTabEndH[] = {
+    ".#....#", ".##...#", ".###..#", ".####.#", ".###..#", ".##...#", ".#....#",
+};
+const char* const g_rowsTabEndV[] = {
+    ".......", "#######", ".#####.", "..###..", "...#...", ".......", "#######",
+};
+
 template <size_t N>
 CExtPaintManager::PixelGlyph stat_Glyph(const char* const (&rows)[N])
 {
@@ -139,6 +163,7 @@ struct GlyphTable
     GlyphTable()
     {
         typedef CExtPaintManager PM;
+        typedef CExtPaintManager::PixelGlyph PixelGlyph;
         glyphs[PM::GLYPH_ARROW_DOWN] = stat_Glyph(g_rowsArrowDown);
         glyphs[PM::GLYPH_ARROW_LEFT] = glyphs[PM::GLYPH_ARROW_DOWN].Turned(90);
         glyphs[PM::GLYPH_ARROW_UP] = glyphs[PM::GLYPH_ARROW_DOWN].Turned(180);
@@ -149,6 +174,20 @@ struct GlyphTable
         glyphs[PM::GLYPH_SC_RESTORE] = stat_Glyph(g_rowsRestore);
         glyphs[PM::GLYPH_SC_CONTEXTHELP] = stat_Glyph(g_rowsContextHelp);
         glyphs[PM::GLYPH_MENU_EXPAND] = stat_Glyph(g_rowsMenuExpandSource).Turned(90);
+        const PixelGlyph scroll = stat_Glyph(g_rowsTabScroll), scrollDisabled = stat_Glyph(g_rowsTabScrollDisabled);
+        glyphs[PM::GLYPH_TAB_SCROLL_UP] = scroll;
+        glyphs[PM::GLYPH_TAB_SCROLL_LEFT] = scroll.Turned(270);
+        glyphs[PM::GLYPH_TAB_SCROLL_DOWN] = scroll.Turned(180);
+        glyphs[PM::GLYPH_TAB_SCROLL_RIGHT] = scroll.Turned(90);
+        glyphs[PM::GLYPH_TAB_SCROLL_UP_DISABLED] = scrollDisabled;
+        glyphs[PM::GLYPH_TAB_SCROLL_LEFT_DISABLED] = scrollDisabled.Turned(270);
+        glyphs[PM::GLYPH_TAB_SCROLL_DOWN_DISABLED] = scrollDisabled.Turned(180);
+        glyphs[PM::GLYPH_TAB_SCROLL_RIGHT_DISABLED] = scrollDisabled.Turned(90);
+        glyphs[PM::GLYPH_TAB_LIST] = stat_Glyph(g_rowsTabList);
+        glyphs[PM::GLYPH_TAB_HOME_H] = stat_Glyph(g_rowsTabHomeH);
+        glyphs[PM::GLYPH_TAB_HOME_V] = stat_Glyph(g_rowsTabHomeV);
+        glyphs[PM::GLYPH_TAB_END_H] = stat_Glyph(g_rowsTabEndH);
+        glyphs[PM::GLYPH_TAB_END_V] = stat_Glyph(g_rowsTabEndV);
     }
 };
 

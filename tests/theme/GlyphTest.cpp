@@ -263,6 +263,46 @@ TEST_F(GlyphPaintTest, SysCmdGlyphStates)
     }
 }
 
+// Every caption-button glyph in its three looks: normal and disabled in
+// place, hot raised 2 pixels up and left over its shadow in place.
+TEST_F(GlyphPaintTest, EverySysCmdGlyphNormalDisabledAndRaised)
+{
+    const COLORREF clrNormal = m_pm.GetColor(PM::CLR_MENUTEXT_NORMAL);
+    const COLORREF clrHot = m_pm.GetColor(PM::CLR_MENUTEXT_SELECTED);
+    const COLORREF clrDisabled = m_pm.GetColor(PM::CLR_MENUTEXT_DISABLED);
+    const COLORREF clrShadow = RGB(71, 72, 73);
+    const CRect rc(0, 0, 13, 13), rcGlyph(2, 2, 11, 11);
+    for (UINT nCmd : {(UINT)SC_CLOSE, (UINT)SC_MINIMIZE, (UINT)SC_MAXIMIZE, (UINT)SC_RESTORE, (UINT)SC_CONTEXTHELP})
+    {
+        const PM::PixelGlyph& glyph = *PM::GetSysCmdGlyph(nCmd);
+        const std::string rows = RowsOf(glyph);
+        {
+            CTestDib dib(16, 16, kPaper);
+            m_pm.PaintSysCmdGlyph(dib.dc(), nCmd, rc, false, false, true);
+            EXPECT_EQ(rows, Picture(dib, rcGlyph, clrNormal)) << nCmd;
+        }
+        {
+            CTestDib dib(16, 16, kPaper);
+            m_pm.PaintSysCmdGlyph(dib.dc(), nCmd, rc, true, false, false);
+            EXPECT_EQ(rows, Picture(dib, rcGlyph, clrDisabled)) << nCmd;
+        }
+        CTestDib dib(16, 16, kPaper);
+        m_pm.PaintSysCmdGlyph(dib.dc(), nCmd, rc, true, false, true);
+        EXPECT_EQ(rows, dib.Dump(CRect(0, 0, 9, 9), {{clrHot, '#'}, {kPaper, '.'}, {clrShadow, '.'}})) << nCmd;
+        for (int y = 0; y < 9; y++)
+        {
+            for (int x = 0; x < 9; x++)
+            {
+                if (glyph.GetIndex(x, y) == 0)
+                    continue;
+                // The shadow shows wherever the raised glyph does not cover it.
+                const COLORREF clr = glyph.GetIndex(x + 2, y + 2) != 0 ? clrHot : clrShadow;
+                EXPECT_EQ(clr, dib.GetPixel(2 + x, 2 + y)) << nCmd << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
 // The base theme moves the content of pressed buttons by (1, 1).
 TEST_F(GlyphPaintTest, BaseThemeMovesPressedGlyph)
 {
