@@ -338,13 +338,13 @@ void CExtPaintManagerXP::PaintMenuItemPicture(CDC& dc, PAINTMENUITEMDATA& data, 
               NULL, NULL, NULL, data.clrIconMono);
 }
 
-// The hovered strip looks like a pressed flat button: the hot face framed in
-// the highlight border.
+// The hovered strip is a pressed flat button that shows its frame (disabled,
+// so it never turns hot): the hot face in the highlight border.
 void CExtPaintManagerXP::PaintMenuExpandButtonHot(CDC& dc, RECT& rc, CObject* pSource, LPARAM lParam)
 {
-    const COLORREF clrFrame = GetColor(XPCLR_HILIGHT_BORDER, pSource, lParam);
-    dc.FillSolidRect(&rc, GetColor(CLR_FACE_ACTIVE, pSource, lParam));
-    dc.Draw3dRect(&rc, clrFrame, clrFrame);
+    PAINTPUSHBUTTONDATA data(pSource, true, rc, "", NULL, true, false, true, false, false, true, false, false, 9);
+    data.lParam = lParam;
+    PaintPushButton(dc, data);
     const SIZE sizeOffset = GetPushedContentOffset();
     ::OffsetRect(&rc, sizeOffset.cx, sizeOffset.cy);
 }
