@@ -287,6 +287,38 @@ TEST_F(PopupMenuModel, TextsFromTheProfileOrTheMenu)
     EXPECT_EQ('K', pOwn->ItemGetInfo(1).m_chMnemonic);
 }
 
+// An item shows its own icon, else its command's; an empty icon is none.
+// The icon counts in the item's measure.
+TEST_F(PopupMenuModel, ItemIcons)
+{
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+    bmi.bmiHeader.biWidth = 24;
+    bmi.bmiHeader.biHeight = -24;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 24;
+    void* pBits = NULL;
+    HBITMAP hBmp = ::CreateDIBSection(NULL, &bmi, DIB_RGB_COLORS, &pBits, NULL, 0);
+    CExtCmdIcon icon;
+    ASSERT_TRUE(icon.AssignFromHBITMAP(hBmp));
+    ASSERT_TRUE(g_CommandManagerHolder->SetCommandIcon(kProfile, ID_ALPHA, icon));
+    std::unique_ptr<CTestMenu> pMenu = Build({{ID_ALPHA, "&Alpha"}, {ID_BETA, "&Beta"}, kSep});
+    CExtCmdIcon* pIcon = pMenu->ItemGetIcon(0);
+    ASSERT_TRUE(pIcon != NULL);
+    EXPECT_EQ(g_CommandManagerHolder->GetCommandIcon(kProfile, ID_ALPHA), pIcon);
+    EXPECT_TRUE(pMenu->ItemGetIcon(1) == NULL);
+    EXPECT_TRUE(pMenu->ItemGetIcon(2) == NULL);
+    EXPECT_TRUE(pMenu->ItemGetIcon(9) == NULL);
+    // 24 pixels high: 4 + 24 = 28 rows, a column of 28 + 2 for every item.
+    EXPECT_EQ(28, pMenu->ItemGetInfo(0).m_cyMeasured);
+    EXPECT_EQ(22, pMenu->ItemGetInfo(1).m_cyMeasured);
+    EXPECT_EQ(30, pMenu->ItemGetInfo(1).m_nIconColumnWidth);
+    EXPECT_EQ(30, pMenu->ItemGetInfo(2).m_nIconColumnWidth);
+
+    pMenu->ItemGetInfo(1).m_iconOwn = icon;
+    EXPECT_EQ(&pMenu->ItemGetInfo(1).m_iconOwn, pMenu->ItemGetIcon(1));
+}
+
 TEST_F(PopupMenuModel, RecentFilesComeBackFromTheListAtTheirPlace)
 {
     std::unique_ptr<CTestMenu> pMenu(new CTestMenu);
