@@ -93,10 +93,19 @@ CWnd::CWnd(HWND hWnd)
 
 CWnd::~CWnd()
 {
-    // A modal loop still running for this object touches nothing of it again.
-    for (AFX_MODAL_FRAME* pFrame = AfxGetThreadState()->m_pModalFrames; pFrame != NULL; pFrame = pFrame->m_pOuter)
+    // A modal loop or a dispatch still running for this object touches
+    // nothing of it again.
+    AFX_THREAD_STATE* pState = AfxGetThreadState();
+    for (AFX_MODAL_FRAME* pFrame = pState->m_pModalFrames; pFrame != NULL; pFrame = pFrame->m_pOuter)
         if (pFrame->m_pWnd == this)
             pFrame->m_pWnd = NULL;
+    if (m_nDispatchDepth > 0)
+    {
+        for (CDispatchScope* pScope = (CDispatchScope*)pState->m_pDispatchScopes; pScope != NULL;
+             pScope = pScope->m_pOuter)
+            if (pScope->m_pWnd == this)
+                pScope->m_pWnd = NULL;
+    }
     // The thread must not keep pointing at an object that is gone (a main
     // dialog whose window was never made, for instance).
     CWinThread* pThread = AfxGetThread();
@@ -433,10 +442,19 @@ void CWnd::CallPostNcDestroy()
     PostNcDestroy();
 }
 
+CWnd::CDispatchScope::CDispatchScope(CWnd* pWnd) : m_pWnd(pWnd)
+{
+    AFX_THREAD_STATE* pState = AfxGetThreadState();
+    m_pOuter = (CDispatchScope*)pState->m_pDispatchScopes;
+    pState->m_pDispatchScopes = this;
+    ++m_pWnd->m_nDispatchDepth;
+}
+
 CWnd::CDispatchScope::~CDispatchScope()
 {
+    AfxGetThreadState()->m_pDispatchScopes = m_pOuter;
     // The last thing done with the object: PostNcDestroy may delete it.
-    if (--m_pWnd->m_nDispatchDepth == 0 && m_pWnd->m_bPostNcDestroyPending)
+    if (m_pWnd != NULL && --m_pWnd->m_nDispatchDepth == 0 && m_pWnd->m_bPostNcDestroyPending)
         m_pWnd->CallPostNcDestroy();
 }
 

@@ -99,6 +99,7 @@ struct AFX_THREAD_STATE
     UINT m_nMsgLast;
     CWinThread* m_pCurrentWinThread;  // the thread object of this thread, if any
     struct AFX_MODAL_FRAME* m_pModalFrames;  // RunModalLoop calls running on this thread, innermost first
+    void* m_pDispatchScopes;                 // CWnd::CDispatchScope objects alive on this thread, innermost first
 };
 
 // One running RunModalLoop. The loop keeps what it needs of its window
@@ -223,16 +224,20 @@ public:
     // PostNcDestroy due meanwhile runs when the last of these (and of the
     // window's dispatches) ends. Code that must read the object after a
     // call that can destroy its window (a modal loop) holds one.
+    // An object deleted some other way meanwhile (delete from one of its
+    // handlers) is let go of by its destructor.
     class CDispatchScope
     {
     public:
-        explicit CDispatchScope(CWnd* pWnd) : m_pWnd(pWnd) { ++m_pWnd->m_nDispatchDepth; }
+        explicit CDispatchScope(CWnd* pWnd);
         ~CDispatchScope();
 
     private:
         CDispatchScope(const CDispatchScope&) = delete;
         CDispatchScope& operator=(const CDispatchScope&) = delete;
         CWnd* m_pWnd;
+        CDispatchScope* m_pOuter;
+        friend class CWnd;
     };
     virtual BOOL PreTranslateMessage(MSG* pMsg);
     // Offers pMsg to PreTranslateMessage of the framework objects from the
