@@ -351,9 +351,10 @@ TYPED_TEST(WindowStateTest, RestoredWindowIsNeverLeftHiddenOrMinimised)
 
 // Work areas handed to the placement code instead of the display's: a
 // primary work area that does not start at (0, 0) (a taskbar on the left
-// and on top) and a second monitor to its right, higher up.
-const RECT kPrimaryWork = {100, 40, 1100, 740};
-const RECT kSecondWork = {1100, 0, 2100, 600};
+// and on top) and a second monitor to its right, higher up. Both lie within
+// the test display, which the system itself keeps windows on.
+const RECT kPrimaryWork = {100, 40, 700, 540};
+const RECT kSecondWork = {700, 0, 1200, 400};
 int TwoWorkAreas(RECT* pAreas, int nMax)
 {
     if (nMax < 2)
@@ -368,6 +369,8 @@ int TwoWorkAreas(RECT* pAreas, int nMax)
 // work area); the cases are written in screen coordinates.
 TYPED_TEST(WindowStateTest, RestoredWindowIsGrabbableAndFitsItsWorkArea)
 {
+    const RECT rcDisplay = dlgtest::PrimaryWorkArea();
+    ASSERT_TRUE(rcDisplay.left <= 0 && rcDisplay.top <= 0 && rcDisplay.right >= 1200 && rcDisplay.bottom >= 540);
     struct ScopedAreas
     {
         ScopedAreas() { g_pfnExtPlacementWorkAreas = &TwoWorkAreas; }
@@ -381,15 +384,15 @@ TYPED_TEST(WindowStateTest, RestoredWindowIsGrabbableAndFitsItsWorkArea)
         CRect rcExpected;
     };
     const Case cases[] = {
-        {"on the primary work area", CRect(600, 300, 1080, 626), CRect(600, 300, 1080, 626)},
-        {"on the second work area", CRect(1500, 100, 1980, 426), CRect(1500, 100, 1980, 426)},
-        {"far off: onto the nearest", CRect(-5000, -5000, -4520, -4674), CRect(100, 40, 580, 366)},
-        {"one pixel of caption on the second", CRect(2099, 300, 2579, 626), CRect(1620, 300, 2100, 626)},
-        {"caption above the primary", CRect(300, -60, 780, 266), CRect(300, 40, 780, 366)},
-        {"left of the primary, caption on it", CRect(-200, 300, 280, 626), CRect(-200, 300, 280, 626)},
-        {"one by one", CRect(600, 300, 601, 301), CRect(600, 300, 600 + cxMin, 300 + cyMin)},
-        {"larger than the primary", CRect(100, 40, 100100, 100040), CRect(100, 40, 1100, 740)},
-        {"over both, mostly the primary", CRect(-50000, -50000, 50000, 50000), CRect(100, 40, 1100, 740)},
+        {"on the primary work area", CRect(300, 200, 600, 400), CRect(300, 200, 600, 400)},
+        {"on the second work area", CRect(800, 100, 1100, 300), CRect(800, 100, 1100, 300)},
+        {"far off: onto the nearest", CRect(-5000, -5000, -4700, -4800), CRect(100, 40, 400, 240)},
+        {"one pixel of caption on the second", CRect(1199, 150, 1499, 350), CRect(900, 150, 1200, 350)},
+        {"caption above the primary", CRect(300, -60, 600, 140), CRect(300, 40, 600, 240)},
+        {"left of the primary, caption on it", CRect(-100, 200, 200, 400), CRect(-100, 200, 200, 400)},
+        {"one by one", CRect(300, 200, 301, 201), CRect(300, 200, 300 + cxMin, 200 + cyMin)},
+        {"larger than the primary", CRect(100, 40, 100100, 100040), CRect(100, 40, 700, 540)},
+        {"over both, mostly the primary", CRect(-50000, -50000, 50000, 50000), CRect(100, 40, 700, 540)},
     };
     for (const Case& c : cases)
     {
