@@ -3,6 +3,7 @@
 // HKEY_CURRENT_USER\Software\QuarvelTests, removed afterwards), including
 // stored states that are cut short or damaged and saves that fail half-way.
 #include "CmdTestSupport.h"
+#include "GdiLeak.h"
 #include "commands/CmdManager.h"
 #include "resources/RegistryArchiver.h"
 #include <gtest/gtest.h>
@@ -331,6 +332,18 @@ TEST_F(CmdProfileRegistry, ShortOrDamagedStoredStateChangesNothing)
     ::RegCloseKey(hKey);
     EXPECT_FALSE(Load(profile));
     EXPECT_EQ(before, Snapshot(profile));
+}
+
+// The profile's state saved and loaded again and again, including loads of
+// a missing key, leaves no key open.
+TEST_F(CmdProfileRegistry, SaveAndLoadCyclesLeaveNoKeyOpen)
+{
+    CExtCmdProfile profile(kProfile);
+    FillProfile(profile);
+    CExtCmdProfile missing("Registry test profile never saved");
+    EXPECT_TRUE(RunsWithoutHandleLeak([&] {
+        return Save(profile) && Load(profile) && !missing.SerializeState("QuarvelTests", "CmdManager", false);
+    }));
 }
 
 TEST_F(CmdProfileRegistry, FailedSaveKeepsTheOldStateLoadable)

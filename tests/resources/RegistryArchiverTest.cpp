@@ -3,6 +3,7 @@
 // damaged key must fail to load, random damage, and saves that fail half-way
 // without losing the stream stored before.
 #include "RegistryTestKey.h"
+#include "GdiLeak.h"
 
 #include <algorithm>
 #include <cctype>
@@ -817,5 +818,43 @@ TEST_F(RegistryArchiver, KeyNameOfTheLongestLengthSaves)
         EXPECT_TRUE(CExtRegistry::LoadStream(loaded, strName.c_str(), root.m_hKey, false));
         EXPECT_EQ(FileBytes(loaded), data);
     }
+}
+// Saves and loads leave no key open, on every way they end: a save that
+// replaces a stream, one that fails half-way, one that settles what an
+// interrupted save left, a load, a load that falls back to a sibling key,
+// and loads that fail. (The check itself is shown to catch one key left
+// open per cycle.)
+TEST_F(RegistryArchiver, SaveAndLoadCyclesLeaveNoKeyOpen)
+{
+    HKEY hLeaked[kHandleLeakCycles + 1] = {};
+    int nLeaked = 0;
+    EXPECT_FALSE(RunsWithoutHandleLeak([&] {
+        return ::RegOpenKeyExA(HKEY_CURRENT_USER, kRoot, 0, KEY_READ, &hLeaked[nLeaked++]) == ERROR_SUCCESS;
+    }));
+    for (int i = 0; i < nLeaked; ++i)
+        ::RegCloseKey(hLeaked[i]);
+
+    const Bytes data = RandomBytes(2100, 81);
+    CMemFile file;
+    file.Write(data.data(), (UINT)data.size());
+    ASSERT_TRUE(Save(m_strKey, data));
+    EXPECT_TRUE(RunsWithoutHandleLeak([&] {
+        bool bOk = CExtRegistry::SaveStream(file, m_strKey.c_str(), HKEY_CURRENT_USER, false);
+        {
+            FaultAt fault(100); // fails while the new stream is written
+            bOk = bOk && !CExtRegistry::SaveStream(file, m_strKey.c_str(), HKEY_CURRENT_USER, false);
+        }
+        {
+            DeathAt::s_nDeath = 143; // ends with the new stream complete beside the old one
+            g_pfnRegistryArchiverFault = &DeathAt::Hook;
+            CExtRegistry::SaveStream(file, m_strKey.c_str(), HKEY_CURRENT_USER, false);
+            g_pfnRegistryArchiverFault = NULL;
+        }
+        Bytes loaded;
+        bOk = bOk && Load(m_strKey, loaded) && loaded == data;
+        bOk = bOk && CExtRegistry::SaveStream(file, m_strKey.c_str(), HKEY_CURRENT_USER, true);
+        bOk = bOk && !Load(Path("missing"), loaded) && !Load(Path("app"), loaded);
+        return bOk;
+    }));
 }
 } // namespace
