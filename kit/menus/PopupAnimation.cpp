@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 DWORD CExtPopupAnimation::g_dwLastAnimationStepTime = 0;
 
@@ -61,18 +64,36 @@ inline const DWORD* RowOf(const DWORD* pBits, int cx, int cy, int y)
 }
 
 // Each byte of the work buffer: (background * (100 - p) + final * p) / 100.
-// All four bytes of a pixel go through the same sum, so the loop is one flat
-// run over bytes that the compiler can vectorise; the fourth byte is not a
-// colour and nobody reads it.
+// All four bytes of a pixel go through the same sum (the fourth is not a
+// colour and nobody reads it), so the work is one flat run over bytes: sixteen
+// at a time in 16-bit lanes where SSE2 is there, the sum divided by 100 as
+// (x * 5243) >> 19, exact for every sum up to 255 * 100.
 void ComposeFade(const ANIMATION_FRAME_t& f, int p)
 {
     const BYTE* pBk = (const BYTE*)f.pBk;
     const BYTE* pFinal = (const BYTE*)f.pFinal;
     BYTE* pWork = (BYTE*)f.pWork;
     const size_t nBytes = size_t(f.cx) * size_t(f.cy) * 4;
-    const unsigned short q = (unsigned short)(100 - p), r = (unsigned short)p;
-    for (size_t i = 0; i < nBytes; ++i)
-        pWork[i] = (BYTE)((unsigned short)(pBk[i] * q + pFinal[i] * r) / 100u);
+    const unsigned q = unsigned(100 - p), r = unsigned(p);
+    size_t i = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128i vq = _mm_set1_epi16((short)q), vr = _mm_set1_epi16((short)r);
+    const __m128i vDiv = _mm_set1_epi16((short)5243), vZero = _mm_setzero_si128();
+    for (; i + 16 <= nBytes; i += 16)
+    {
+        const __m128i b = _mm_loadu_si128((const __m128i*)(pBk + i));
+        const __m128i fi = _mm_loadu_si128((const __m128i*)(pFinal + i));
+        __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(b, vZero), vq),
+                                   _mm_mullo_epi16(_mm_unpacklo_epi8(fi, vZero), vr));
+        __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(b, vZero), vq),
+                                   _mm_mullo_epi16(_mm_unpackhi_epi8(fi, vZero), vr));
+        lo = _mm_srli_epi16(_mm_mulhi_epu16(lo, vDiv), 3);
+        hi = _mm_srli_epi16(_mm_mulhi_epu16(hi, vDiv), 3);
+        _mm_storeu_si128((__m128i*)(pWork + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < nBytes; ++i)
+        pWork[i] = (BYTE)((pBk[i] * q + pFinal[i] * r) / 100u);
 }
 
 void ComposeNoise(const ANIMATION_FRAME_t& f)
