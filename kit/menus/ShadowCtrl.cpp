@@ -187,8 +187,11 @@ bool CExtShadowCtrl::Create(HWND hWndOwner, int n)
     DWORD dwExStyle = WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOPMOST;
     if (g_PaintManagerHolder.m_bIsWin2000OrLater)
         dwExStyle |= WS_EX_NOINHERITLAYOUT;
+    // The system keeps an owned window above its owner, so a shadow owned by
+    // the popup could never lie below it: it is owned by the popup's own
+    // owner instead, and the popup destroys it before itself.
     if (!CreateEx(dwExStyle, g_szClassName, NULL, WS_POPUP, rcOwner.left - m_rcShadowOffsets.left,
-                  rcOwner.top - m_rcShadowOffsets.top, cx, cy, hWndOwner, NULL))
+                  rcOwner.top - m_rcShadowOffsets.top, cx, cy, ::GetWindow(hWndOwner, GW_OWNER), NULL))
         return false;
     if (!UpdateLayered(255))
     {

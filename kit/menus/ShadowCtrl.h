@@ -3,8 +3,9 @@
 // The window lies directly below its owner in the z-order, reaches n pixels
 // past the owner's right and bottom edges and shows the shadow picture for
 // size n stretched as a nine-grid over its whole rectangle. It is
-// transparent for the mouse, never activated, and is destroyed with its owner
-// (the owner destroys it first).
+// transparent for the mouse and never activated. The system keeps owned
+// windows above their owner, so the shadow is owned by its owner's owner;
+// the window that casts it destroys it before itself.
 #pragma once
 #include "Framework.h"
 #include "theme/Bitmap.h"
