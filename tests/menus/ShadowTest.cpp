@@ -2,6 +2,8 @@
 // window.
 #include "Kit.h"
 #include "menus/ShadowCtrl.h"
+#include "menus/WndShadow.h"
+#include "Dib.h"
 #include "WndTestUtil.h"
 #include <gtest/gtest.h>
 #include <vector>
@@ -202,4 +204,67 @@ TEST(ShadowCtrl, RefusedCasesLeaveNoWindow)
     // No composed picture: nothing to update.
     EXPECT_FALSE(shadow.UpdateLayered(255));
     ::DestroyWindow(hOwner);
+}
+
+// The self-painted shadow on a grey screen: strips at 75, 81, 87 and 93 %
+// from the area outwards; the area and what lies past the strips unchanged.
+TEST(WndShadow, StripBrightnessOnGrey)
+{
+    CTestDib dib(60, 50, RGB(128, 128, 128));
+    ASSERT_TRUE(dib.IsValid());
+    const RECT rcArea = {5, 5, 45, 35}, rcNone = {0, 0, 0, 0};
+    CExtWndShadow shadow;
+    ASSERT_TRUE(shadow.Paint(NULL, dib.dc(), rcArea, rcNone, rcNone, 4, 75, 100, true, true));
+    const int grey[] = {96, 103, 111, 119}; // 128 * a / 100
+    for (int d = 0; d < 4; ++d)
+    {
+        EXPECT_EQ(dib.GetPixel(45 + d, 20), RGB(grey[d], grey[d], grey[d])) << "right, distance " << d;
+        EXPECT_EQ(dib.GetPixel(25, 35 + d), RGB(grey[d], grey[d], grey[d])) << "bottom, distance " << d;
+    }
+    EXPECT_TRUE(dib.IsFilled(rcArea, RGB(128, 128, 128)));
+    EXPECT_TRUE(dib.IsFilled(RECT{49, 0, 60, 50}, RGB(128, 128, 128)));
+    EXPECT_TRUE(dib.IsFilled(RECT{0, 39, 60, 50}, RGB(128, 128, 128)));
+    // The strips begin below the top and right of the left edge.
+    EXPECT_EQ(dib.GetPixel(45, 5), RGB(128, 128, 128));
+    EXPECT_EQ(dib.GetPixel(5, 35), RGB(128, 128, 128));
+    // The outer corner: darkest at its inner point, untouched outside the disc.
+    EXPECT_EQ(dib.GetPixel(45, 35), RGB(96, 96, 96));
+    EXPECT_EQ(dib.GetPixel(48, 38), RGB(128, 128, 128));
+
+    // Repainting over the already darkened screen: the kept strips come back
+    // unchanged, and a fresh composition starts from the saved clean screen.
+    ASSERT_TRUE(shadow.Paint(NULL, dib.dc(), rcArea, rcNone, rcNone, 4, 75, 100, true, true));
+    EXPECT_EQ(dib.GetPixel(45, 20), RGB(96, 96, 96));
+    ::DeleteObject(shadow.m_bmpComposedRight);
+    shadow.m_bmpComposedRight = NULL;
+    ASSERT_TRUE(shadow.Paint(NULL, dib.dc(), rcArea, rcNone, rcNone, 4, 75, 100, false, true));
+    EXPECT_EQ(dib.GetPixel(45, 20), RGB(96, 96, 96));
+    EXPECT_EQ(dib.GetPixel(25, 36), RGB(103, 103, 103));
+
+    // A new area drops what was saved for the old one.
+    shadow.Destroy();
+    EXPECT_EQ(shadow.m_bmpSavedRight, (HBITMAP)NULL);
+    EXPECT_TRUE(::IsRectEmpty(&shadow.m_rcWndArea));
+    // Size 0 and an empty area paint nothing and succeed.
+    dib.Fill(RGB(128, 128, 128));
+    EXPECT_TRUE(shadow.Paint(NULL, dib.dc(), rcArea, rcNone, rcNone, 0, 75, 100, true, true));
+    EXPECT_TRUE(shadow.Paint(NULL, dib.dc(), rcNone, rcNone, rcNone, 4, 75, 100, true, true));
+    EXPECT_TRUE(dib.IsFilled(RECT{0, 0, 60, 50}, RGB(128, 128, 128)));
+}
+
+// On a palette screen the strips are dithered: one pixel in four black.
+TEST(WndShadow, DitheredOnPaletteScreens)
+{
+    CTestDib dib(60, 50, RGB(128, 128, 128));
+    const RECT rcArea = {5, 5, 45, 35}, rcNone = {0, 0, 0, 0};
+    CExtWndShadow shadow;
+    g_PaintManagerHolder.OverrideBitsPerPixel(8);
+    const bool bOk = shadow.Paint(NULL, dib.dc(), rcArea, rcNone, rcNone, 4, 75, 100, false, false);
+    g_PaintManagerHolder.OverrideBitsPerPixel(0);
+    ASSERT_TRUE(bOk);
+    const RECT rcRight = {45, 13, 49, 29}, rcBottom = {13, 35, 37, 39};
+    EXPECT_EQ(dib.CountPixels(rcRight, RGB(0, 0, 0)), 16);
+    EXPECT_EQ(dib.CountPixels(rcRight, RGB(128, 128, 128)), 48);
+    EXPECT_EQ(dib.CountPixels(rcBottom, RGB(0, 0, 0)), 24);
+    EXPECT_TRUE(dib.IsFilled(rcArea, RGB(128, 128, 128)));
 }
