@@ -53,6 +53,9 @@ bool CExtPopupBaseWnd::CreatePopupWindow(HWND hWndParent, const RECT& rcWnd, DWO
 
 BOOL CExtPopupBaseWnd::DestroyWindow()
 {
+    // [animation frames and shadows] the layered shadow goes first
+    if (m_ctrlShadow.GetSafeHwnd() != NULL)
+        m_ctrlShadow.DestroyWindow();
     HWND hWnd = GetSafeHwnd();
     if (hWnd == NULL || !::IsWindow(hWnd))
         return TRUE;
@@ -111,6 +114,7 @@ void CExtPopupBaseWnd::AnimationPrepare()
         m_bAnimFinished = true;
         m_nAnimationType = 0;
     }
+    m_animFrames.AnimDeleteBuffers(); // [animation frames and shadows]
 }
 
 void CExtPopupBaseWnd::AnimationStart()
@@ -128,11 +132,12 @@ void CExtPopupBaseWnd::AnimationQueryKind(int&)
 
 void CExtPopupBaseWnd::AnimationFinished()
 {
+    m_animFrames.AnimDeleteBuffers(); // [animation frames and shadows]
 }
 
 bool CExtPopupBaseWnd::IsLayeredShadowSupported() const
 {
-    return g_PaintManagerHolder.m_bLayeredWindowsUsable;
+    return CExtShadowCtrl::IsSupported(); // [animation frames and shadows]
 }
 
 bool CExtPopupBaseWnd::IsKitShadowEnabled() const
@@ -145,11 +150,55 @@ bool CExtPopupBaseWnd::IsLayeredShadowEnabled() const
     return CExtPopupMenuWnd::g_bMenuShadows && IsLayeredShadowSupported();
 }
 
+// [animation frames and shadows] Frames are composed in memory from the
+// screen under the window and the finished picture (painted once into a
+// buffer); a buffer that cannot be made paints nothing this frame.
 void CExtPopupBaseWnd::PaintAnimationFrame(CDC& dc)
 {
-    // The finished picture stands for every frame that is not composed
-    // (kind -1 shows it at once).
-    PaintContent(dc, true);
+    m_animFrames.m_nAnimationType = m_nAnimationType;
+    m_animFrames.m_nAnimPercent = m_nAnimPercent;
+    m_animFrames.m_nAnimPercentOld = m_nAnimPercentOld;
+    m_animFrames.m_bAnimFinished = m_bAnimFinished;
+    std::vector<ANIMATION_ITEM_t> arrItems;
+    if (m_nAnimationType == -2)
+        OnQueryExpansionItems(arrItems);
+    const CRect rcContent = GetContentRect();
+    m_animFrames.AnimPaintFrame(
+        dc.GetSafeHdc(), GetSafeHwnd(), rcContent, GetShadowSize(),
+        [this](HDC hDC) {
+            CDC dcFinal;
+            dcFinal.Attach(hDC);
+            PaintContent(dcFinal, false);
+            dcFinal.Detach();
+        },
+        arrItems.empty() ? NULL : arrItems.data(), int(arrItems.size()));
+}
+
+void CExtPopupBaseWnd::OnQueryExpansionItems(std::vector<ANIMATION_ITEM_t>& arrItems) const
+{
+    arrItems.clear();
+}
+
+void CExtPopupBaseWnd::OnPopupSizeChanged()
+{
+    RECT rc = {0, 0, 0, 0};
+    if (GetSafeHwnd() != NULL)
+        ::GetClientRect(GetSafeHwnd(), &rc);
+    if (rc.right == m_sizeLastClient.cx && rc.bottom == m_sizeLastClient.cy)
+        return;
+    const bool bFirst = m_sizeLastClient.cx == 0 && m_sizeLastClient.cy == 0;
+    m_sizeLastClient.cx = rc.right;
+    m_sizeLastClient.cy = rc.bottom;
+    if (bFirst)
+        return;
+    // A shadow or picture of the old size would show the old outline (an
+    // expanded menu keeping its collapsed shadow).
+    if (m_ctrlShadow.GetSafeHwnd() != NULL)
+        m_ctrlShadow.DestroyWindow();
+    m_ctrlShadow.DropComposed();
+    m_wndShadowMain.Destroy();
+    m_wndShadowOpener.Destroy();
+    m_animFrames.AnimDeleteBuffers();
 }
 
 int CExtPopupBaseWnd::GetShadowSize() const
@@ -278,6 +327,12 @@ LRESULT CExtPopupBaseWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             ::EndPaint(hWnd, &ps);
         return 0;
     }
+    case WM_DESTROY:
+        // [animation frames and shadows] also when destroyed from outside
+        if (m_ctrlShadow.GetSafeHwnd() != NULL)
+            m_ctrlShadow.DestroyWindow();
+        m_animFrames.AnimDeleteBuffers();
+        break;
     case WM_NCPAINT:
         return 0;
     case WM_NCCALCSIZE:
@@ -286,7 +341,10 @@ LRESULT CExtPopupBaseWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     {
         const LRESULT lResult = CWnd::WindowProc(message, wParam, lParam);
         if (::IsWindow(hWnd))
+        {
+            OnPopupSizeChanged(); // [animation frames and shadows]
             ::InvalidateRect(hWnd, NULL, FALSE);
+        }
         return lResult;
     }
     case WM_SETFONT:

@@ -11,6 +11,11 @@
 #pragma once
 #include "Framework.h"
 #include "theme/PmBridge.h"
+// [animation frames and shadows]
+#include "PopupAnimation.h"
+#include "ShadowCtrl.h"
+#include "WndShadow.h"
+#include <vector>
 
 class CExtPopupBaseWnd : public CWnd, public CExtPmBridge
 {
@@ -87,6 +92,18 @@ public:
     bool m_bPrinting = false;
     void* m_pCookie = NULL;
     bool m_bCookieIsObject = false;
+
+    // [animation frames and shadows] The pixel buffers of the running
+    // animation, the layered shadow window and the self-painted shadows.
+    CExtPopupAnimation m_animFrames;
+    CExtShadowCtrl m_ctrlShadow;
+    CExtWndShadow m_wndShadowMain, m_wndShadowOpener;
+    // The displayed items for the expansion effect (kind -2); none in the
+    // base, whose content is then stretched.
+    virtual void OnQueryExpansionItems(std::vector<ANIMATION_ITEM_t>& arrItems) const;
+    // The window changed size: shadows and pictures of the old size go.
+    void OnPopupSizeChanged();
+    SIZE m_sizeLastClient = {0, 0};
 
     // The process clock of the last animation step, shared by all popups.
     static DWORD g_dwLastAnimationStep;

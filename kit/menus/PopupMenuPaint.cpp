@@ -15,9 +15,34 @@ void CExtPopupMenuWnd::PaintContent(CDC& dc, bool bBuffered)
     {
         CExtMemoryDC dcMem(&dc, &rcContent, CExtMemoryDC::MEMDC_OFFSCREEN);
         PaintMenuInto(dcMem, pPM, rcContent);
-        return;
     }
-    PaintMenuInto(dc, pPM, rcContent);
+    else
+        PaintMenuInto(dc, pPM, rcContent);
+    // [animation frames and shadows] the self-painted shadow in the margin,
+    // once the animation is over
+    const int n = GetShadowSize();
+    if (n > 0 && m_bAnimFinished && !m_bPrinting && IsKitShadowEnabled())
+    {
+        const RECT rcNone = {0, 0, 0, 0};
+        m_wndShadowMain.Paint(pPM, dc, rcContent, rcNone, rcNone, n, 75, 100, true, true);
+    }
+}
+
+// [animation frames and shadows] Every displayed item with its place in the
+// finished picture; the items the expansion reveals are the rarely used ones.
+void CExtPopupMenuWnd::OnQueryExpansionItems(std::vector<ANIMATION_ITEM_t>& arrItems) const
+{
+    arrItems.clear();
+    for (INT_PTR i = 0; i < m_arrItems.GetSize(); ++i)
+    {
+        const MENUITEMDATA& mi = m_arrItems[i];
+        if (!mi.m_bDisplayed)
+            continue;
+        const CRect rc = const_cast<CExtPopupMenuWnd*>(this)->GetItemRect(i, false);
+        if (rc.IsRectEmpty())
+            continue;
+        arrItems.push_back(ANIMATION_ITEM_t{rc.top, rc.Height(), mi.m_bRarelyUsed});
+    }
 }
 
 void CExtPopupMenuWnd::PaintMenuInto(CDC& dc, CExtPaintManager* pPM, const CRect& rcContent)

@@ -283,6 +283,11 @@ void CExtPopupMenuWnd::AnimationFinished()
         site.m_pAnimatingMenu = NULL;
     if (GetSafeHwnd() != NULL)
         ::InvalidateRect(GetSafeHwnd(), NULL, FALSE);
+    // [animation frames and shadows] the layered shadow appears once the
+    // menu shows its finished picture
+    if (GetSafeHwnd() != NULL && IsLayeredShadowEnabled() && m_ctrlShadow.GetSafeHwnd() == NULL &&
+        (m_dwTrackFlags & TMF_CLOSING) == 0)
+        m_ctrlShadow.Create(GetSafeHwnd(), PmBridge_GetPM()->GetMenuShadowSize());
 }
 
 void CExtPopupMenuWnd::EndSequence(UINT nCmdID, HWND hWndDeliver)

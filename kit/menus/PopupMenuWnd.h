@@ -314,6 +314,8 @@ public:
     // --- the window ---------------------------------------------------------------
     void PaintContent(CDC& dc, bool bBuffered) override;
     void AnimationFinished() override;
+    // [animation frames and shadows] displayed items for the expansion effect
+    void OnQueryExpansionItems(std::vector<ANIMATION_ITEM_t>& arrItems) const override;
 
     // --- queries of the theme and the base ----------------------------------------
     bool OnQueryLayoutRTL() const override;
