@@ -5,6 +5,8 @@
 #include "menus/WndShadow.h"
 #include "Dib.h"
 #include "WndTestUtil.h"
+#include "MenuTestSupport.h"
+#include "Pump.h"
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -267,4 +269,94 @@ TEST(WndShadow, DitheredOnPaletteScreens)
     EXPECT_EQ(dib.CountPixels(rcRight, RGB(128, 128, 128)), 48);
     EXPECT_EQ(dib.CountPixels(rcBottom, RGB(0, 0, 0)), 24);
     EXPECT_TRUE(dib.IsFilled(rcArea, RGB(128, 128, 128)));
+}
+
+namespace
+{
+// A live menu of three items tracked for a receiver window, with the given
+// animation kind and layered-shadow support; the fixture cancels it.
+class LiveMenuShadow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(CreateTestPopup(m_wnd, "Shadow receiver"));
+        ASSERT_TRUE(g_CommandManagerHolder->AddProfile(menutest::kProfile, m_wnd.GetSafeHwnd()));
+        m_nOldAnim = CExtPopupMenuWnd::g_nMenuAnimationType;
+    }
+    void TearDown() override
+    {
+        CExtPopupMenuWnd::CancelMenuTracking();
+        PumpPending(200);
+        CExtPopupMenuWnd::g_nMenuAnimationType = m_nOldAnim;
+        CExtPopupMenuWnd::g_bMenuShadows = true;
+        g_PaintManagerHolder.OverrideBitsPerPixel(0);
+        m_wnd.DestroyWindow();
+        g_CommandManagerHolder->DeleteProfile(menutest::kProfile, true);
+    }
+    menutest::CTestMenu* Track(int nAnim, bool bLayered)
+    {
+        CExtPopupMenuWnd::g_nMenuAnimationType = nAnim;
+        CMenu menu;
+        menu.Attach(menutest::BuildMenu({{101, "&One"}, {102, "&Two"}, {103, "T&hree"}}));
+        menutest::CTestMenu* pMenu = new menutest::CTestMenu;
+        pMenu->m_bLayeredShadow = bLayered;
+        pMenu->CreatePopupMenu(m_wnd.GetSafeHwnd());
+        if (!pMenu->UpdateFromMenu(m_wnd.GetSafeHwnd(), &menu, false) || !pMenu->TrackPopupMenu(0, 200, 150))
+        {
+            delete pMenu;
+            return NULL;
+        }
+        return pMenu;
+    }
+    CWnd m_wnd;
+    int m_nOldAnim = 0;
+};
+} // namespace
+
+// A Fade-animated menu: the layered shadow appears when the animation ends,
+// directly below the menu and 4 pixels larger to the right and below, and
+// goes with the menu.
+TEST_F(LiveMenuShadow, LayeredShadowBelowTheMenuAndGoneWithIt)
+{
+    menutest::CTestMenu* pMenu = Track(4, true);
+    ASSERT_NE(pMenu, nullptr);
+    const HWND hMenu = pMenu->GetSafeHwnd();
+    EXPECT_EQ(pMenu->GetShadowSize(), 0); // no self-painted margin
+    ASSERT_TRUE(PumpUntil([&] { return pMenu->m_bAnimFinished && pMenu->m_ctrlShadow.GetSafeHwnd() != NULL; }, 3000));
+    const HWND hShadow = pMenu->m_ctrlShadow.GetSafeHwnd();
+    char szClass[64] = "";
+    ::GetClassNameA(hShadow, szClass, sizeof(szClass));
+    EXPECT_STREQ(szClass, "Quarvel Shadow");
+    EXPECT_TRUE(::IsWindowVisible(hShadow));
+    RECT rcMenu, rcShadow;
+    ::GetWindowRect(hMenu, &rcMenu);
+    ::GetWindowRect(hShadow, &rcShadow);
+    EXPECT_EQ(rcShadow.left, rcMenu.left);
+    EXPECT_EQ(rcShadow.top, rcMenu.top);
+    EXPECT_EQ(rcShadow.right, rcMenu.right + 4);
+    EXPECT_EQ(rcShadow.bottom, rcMenu.bottom + 4);
+    EXPECT_EQ(::GetWindow(hMenu, GW_HWNDNEXT), hShadow);
+    EXPECT_EQ(pMenu->m_animFrames.m_bmpWork.GetHandle(), (HBITMAP)NULL); // buffers gone with the animation
+    CExtPopupMenuWnd::CancelMenuTracking();
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(hMenu) && !::IsWindow(hShadow); }, 2000));
+}
+
+// No layered shadow with menu shadows off, nor at 8 bits per pixel.
+TEST_F(LiveMenuShadow, NoLayeredShadowWhenOffOrOnAPaletteScreen)
+{
+    for (int nCase = 0; nCase < 2; ++nCase)
+    {
+        CExtPopupMenuWnd::g_bMenuShadows = nCase != 0;
+        g_PaintManagerHolder.OverrideBitsPerPixel(nCase == 0 ? 0 : 8);
+        menutest::CTestMenu* pMenu = Track(0, true);
+        ASSERT_NE(pMenu, nullptr) << nCase;
+        const HWND hMenu = pMenu->GetSafeHwnd();
+        ASSERT_TRUE(PumpUntil([&] { return pMenu->m_bAnimFinished; }, 2000)) << nCase;
+        PumpPending(100);
+        EXPECT_EQ(pMenu->m_ctrlShadow.GetSafeHwnd(), (HWND)NULL) << nCase;
+        EXPECT_EQ(::FindWindowA("Quarvel Shadow", NULL), (HWND)NULL) << nCase;
+        CExtPopupMenuWnd::CancelMenuTracking();
+        EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(hMenu); }, 2000));
+    }
 }
