@@ -378,22 +378,12 @@ void CExtPopupAnimation::AnimDeleteScreenSnapshot()
 
 namespace
 {
-// Desktop composition is asked of dwmapi, which older systems lack.
-bool IsDesktopCompositionOn()
-{
-    typedef HRESULT(WINAPI * PFN_DwmIsCompositionEnabled)(BOOL*);
-    static PFN_DwmIsCompositionEnabled pfn = [] {
-        HMODULE hDwm = ::LoadLibraryA("dwmapi.dll");
-        return hDwm != NULL ? (PFN_DwmIsCompositionEnabled)(void*)::GetProcAddress(hDwm, "DwmIsCompositionEnabled")
-                            : (PFN_DwmIsCompositionEnabled)NULL;
-    }();
-    BOOL bOn = FALSE;
-    return pfn != NULL && SUCCEEDED(pfn(&bOn)) && bOn;
-}
-
+// From Vista on, a new window's surface need not hold the screen under it:
+// desktop composition keeps it apart, and Wine starts it black. The picture
+// taken before showing is the background there.
 bool UseSnapshot()
 {
-    return g_PaintManagerHolder.m_bIsWinVistaOrLater && IsDesktopCompositionOn();
+    return g_PaintManagerHolder.m_bIsWinVistaOrLater;
 }
 } // namespace
 

@@ -199,6 +199,7 @@ void CExtPopupBaseWnd::OnPopupSizeChanged()
     m_wndShadowMain.Destroy();
     m_wndShadowOpener.Destroy();
     m_animFrames.AnimDeleteBuffers();
+    m_animFrames.AnimDeleteScreenSnapshot();
 }
 
 int CExtPopupBaseWnd::GetShadowSize() const

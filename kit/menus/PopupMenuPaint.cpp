@@ -24,6 +24,20 @@ void CExtPopupMenuWnd::PaintContent(CDC& dc, bool bBuffered)
     if (n > 0 && m_bAnimFinished && !m_bPrinting && IsKitShadowEnabled())
     {
         const RECT rcNone = {0, 0, 0, 0};
+        // The screen under the strips comes from the picture taken before
+        // the menu was shown, where there is one.
+        if (m_wndShadowMain.m_bmpSavedRight == NULL && m_animFrames.m_bmpScreenSnapshot != NULL)
+        {
+            CDC dcSnap;
+            if (dcSnap.CreateCompatibleDC(&dc))
+            {
+                HGDIOBJ hOld = ::SelectObject(dcSnap.GetSafeHdc(), m_animFrames.m_bmpScreenSnapshot);
+                m_wndShadowMain.m_rcWndArea = rcContent;
+                m_wndShadowMain.m_nShadowSize = n;
+                m_wndShadowMain.SaveUnder(dcSnap);
+                ::SelectObject(dcSnap.GetSafeHdc(), hOld);
+            }
+        }
         m_wndShadowMain.Paint(pPM, dc, rcContent, rcNone, rcNone, n, 75, 100, true, true);
     }
 }

@@ -239,6 +239,8 @@ bool CExtPopupMenuWnd::ShowMenuLevel(int x, int y, const RECT* pExclude)
     StartOpeningAnimation();
     if (!stat_IsLive(hWnd))
         return false;
+    // [animation frames and shadows] the screen where the menu will stand
+    m_animFrames.AnimTakeScreenSnapshot(out.m_rcWnd);
     ::SetWindowPos(hWnd, NULL, 0, 0, 0, 0,
                    SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
     if (!stat_IsLive(hWnd))
