@@ -6,8 +6,9 @@
 // opening animation still finds the screen under it. The opening animation
 // runs on timer 666 (AnimationPrepare, AnimationStart, the step); the kind
 // -1 shows the finished picture at the first paint and ends at the first
-// tick. The shadow windows and the frame composition of the animated kinds
-// are added on top of this class.
+// tick. Frames of the animated kinds are composed in memory
+// (m_animFrames, PopupAnimation.h); the shadow is a layered window below the
+// popup (m_ctrlShadow) or painted into a margin of the popup (m_wndShadowMain).
 #pragma once
 #include "Framework.h"
 #include "theme/PmBridge.h"

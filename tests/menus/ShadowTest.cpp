@@ -338,8 +338,21 @@ TEST_F(LiveMenuShadow, LayeredShadowBelowTheMenuAndGoneWithIt)
     EXPECT_EQ(rcShadow.bottom, rcMenu.bottom + 4);
     EXPECT_EQ(::GetWindow(hMenu, GW_HWNDNEXT), hShadow);
     EXPECT_EQ(pMenu->m_animFrames.m_bmpWork.GetHandle(), (HBITMAP)NULL); // buffers gone with the animation
+    // The menu changes size: the shadow of the old outline goes (it comes
+    // back when the next animation ends).
+    ::SetWindowPos(hMenu, NULL, 0, 0, rcMenu.right - rcMenu.left + 30, rcMenu.bottom - rcMenu.top + 40,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_FALSE(::IsWindow(hShadow));
+    EXPECT_EQ(pMenu->m_ctrlShadow.GetSafeHwnd(), (HWND)NULL);
+    EXPECT_EQ(pMenu->m_ctrlShadow.m_bmpComposed, (HBITMAP)NULL);
+    pMenu->AnimationFinished();
+    const HWND hShadow2 = pMenu->m_ctrlShadow.GetSafeHwnd();
+    ASSERT_TRUE(::IsWindow(hShadow2));
+    ::GetWindowRect(hShadow2, &rcShadow);
+    EXPECT_EQ(rcShadow.right, rcMenu.right + 34);
+    EXPECT_EQ(rcShadow.bottom, rcMenu.bottom + 44);
     CExtPopupMenuWnd::CancelMenuTracking();
-    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(hMenu) && !::IsWindow(hShadow); }, 2000));
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(hMenu) && !::IsWindow(hShadow2); }, 2000));
 }
 
 // No layered shadow with menu shadows off, nor at 8 bits per pixel.
