@@ -1,5 +1,7 @@
+// CExtPopupBaseWnd: the popup window, its messages and the animation cycle.
 #include "PopupBaseWnd.h"
 #include "PopupMenuWnd.h"
+#include "SoundPlayer.h"
 #include "theme/Theme.h"
 #include "resources/ResourceManager.h"
 
@@ -14,14 +16,128 @@ const UINT CExtPopupBaseWnd::g_nMsgTranslateMouseMoveEvent =
 const UINT CExtPopupBaseWnd::g_nMsgTranslateMouseWheelEvent =
     ::RegisterWindowMessageA("CExtPopupBaseWnd::g_nMsgTranslateMouseWheelEvent");
 
+DWORD CExtPopupBaseWnd::g_dwLastAnimationStep = 0;
+
+CExtPopupBaseWnd::CExtPopupBaseWnd()
+{
+    m_nAnimationType = CExtPopupMenuWnd::g_nMenuAnimationType;
+}
+
+CExtPopupBaseWnd::~CExtPopupBaseWnd()
+{
+    if (GetSafeHwnd() != NULL && ::IsWindow(GetSafeHwnd()))
+        CExtPopupBaseWnd::DestroyWindow();
+}
+
+LPCTSTR CExtPopupBaseWnd::stat_GetWndClassName()
+{
+    // Registered with the framework once: arrow cursor, the screen under
+    // the popup saved by the system, the button face as background.
+    static LPCTSTR s_lpszClass =
+        AfxRegisterWndClass(CS_SAVEBITS, ::LoadCursorA(NULL, IDC_ARROW), (HBRUSH)(COLOR_BTNFACE + 1), NULL);
+    return s_lpszClass;
+}
+
+bool CExtPopupBaseWnd::CreatePopupWindow(HWND hWndParent, const RECT& rcWnd, DWORD dwExStyleExtra)
+{
+    if (GetSafeHwnd() != NULL)
+        return false;
+    LPCTSTR lpszClass = stat_GetWndClassName();
+    if (lpszClass == NULL)
+        return false;
+    if (!CreateEx(WS_EX_TOPMOST | dwExStyleExtra, lpszClass, "", WS_POPUP, rcWnd.left, rcWnd.top,
+                  rcWnd.right - rcWnd.left, rcWnd.bottom - rcWnd.top, hWndParent, NULL))
+        return false;
+    return true;
+}
+
+BOOL CExtPopupBaseWnd::DestroyWindow()
+{
+    // [animation frames and shadows] the layered shadow goes first
+    if (m_ctrlShadow.GetSafeHwnd() != NULL)
+        m_ctrlShadow.DestroyWindow();
+    HWND hWnd = GetSafeHwnd();
+    if (hWnd == NULL || !::IsWindow(hWnd))
+        return TRUE;
+    return CWnd::DestroyWindow();
+}
+
+// --- the operations ---------------------------------------------------------------
+
+bool CExtPopupBaseWnd::IsLayeredFadeEnabled() const
+{
+    return false;
+}
+
 bool CExtPopupBaseWnd::OnQueryLayoutRTL() const
 {
     return g_ResourceManagerHolder->IsRightToLeft();
 }
 
+CObject* CExtPopupBaseWnd::GetCookieObject() const
+{
+    return m_bCookieIsObject ? (CObject*)m_pCookie : NULL;
+}
+
+bool CExtPopupBaseWnd::IsDefaultCombinedPainting() const
+{
+    return false;
+}
+
+bool CExtPopupBaseWnd::IsFreeFloating() const
+{
+    return false;
+}
+
+void CExtPopupBaseWnd::AnimationPrepare()
+{
+    m_nAnimPercent = 0;
+    m_nAnimPercentOld = 0;
+    AnimationQueryKind(m_nAnimationType);
+    if ((m_nAnimationType < 0 || m_nAnimationType > 10) && m_nAnimationType != -1 && m_nAnimationType != -2)
+        m_nAnimationType = 0;
+    if (m_nAnimationType == 1)
+    {
+        const int r = rand() % 11;
+        m_nAnimationType = (r == 0 || r == 1) ? 4 : r;
+    }
+    bool bDeepScreen = true;
+    if (HDC hDC = ::GetDC(NULL))
+    {
+        bDeepScreen = ::GetDeviceCaps(hDC, BITSPIXEL) > 8;
+        ::ReleaseDC(NULL, hDC);
+    }
+    if (bDeepScreen || m_nAnimationType == -1 || m_nAnimationType == -2)
+        m_bAnimFinished = m_nAnimationType == 0;
+    else
+    {
+        m_bAnimFinished = true;
+        m_nAnimationType = 0;
+    }
+    m_animFrames.AnimDeleteBuffers(); // [animation frames and shadows]
+}
+
+void CExtPopupBaseWnd::AnimationStart()
+{
+    AnimationPrepare();
+    if (m_nAnimationType == 0 || GetSafeHwnd() == NULL)
+        return;
+    SetTimer(ID_TIMER_ANIMATION, ID_PERIOD_ANIMATION, NULL);
+    g_dwLastAnimationStep = ::GetTickCount();
+}
+
+void CExtPopupBaseWnd::AnimationQueryKind(int&)
+{
+}
+
+void CExtPopupBaseWnd::AnimationFinished()
+{
+    m_animFrames.AnimDeleteBuffers(); // [animation frames and shadows]
+}
+
 bool CExtPopupBaseWnd::IsLayeredShadowSupported() const
 {
-    return g_PaintManagerHolder.m_bLayeredWindowsUsable;
+    return CExtShadowCtrl::IsSupported(); // [animation frames and shadows]
 }
 
 bool CExtPopupBaseWnd::IsKitShadowEnabled() const
@@ -29,9 +145,262 @@ bool CExtPopupBaseWnd::IsKitShadowEnabled() const
     return CExtPopupMenuWnd::g_bMenuShadows && !IsLayeredShadowSupported();
 }
 
+bool CExtPopupBaseWnd::IsLayeredShadowEnabled() const
+{
+    return CExtPopupMenuWnd::g_bMenuShadows && IsLayeredShadowSupported();
+}
+
+// [animation frames and shadows] Frames are composed in memory from the
+// screen under the window and the finished picture (painted once into a
+// buffer); a buffer that cannot be made paints nothing this frame.
+void CExtPopupBaseWnd::PaintAnimationFrame(CDC& dc)
+{
+    m_animFrames.m_nAnimationType = m_nAnimationType;
+    m_animFrames.m_nAnimPercent = m_nAnimPercent;
+    m_animFrames.m_nAnimPercentOld = m_nAnimPercentOld;
+    m_animFrames.m_bAnimFinished = m_bAnimFinished;
+    std::vector<ANIMATION_ITEM_t> arrItems;
+    if (m_nAnimationType == -2)
+        OnQueryExpansionItems(arrItems);
+    const CRect rcContent = GetContentRect();
+    m_animFrames.AnimPaintFrame(
+        dc.GetSafeHdc(), GetSafeHwnd(), rcContent, GetShadowSize(),
+        [this](HDC hDC) {
+            CDC dcFinal;
+            dcFinal.Attach(hDC);
+            PaintContent(dcFinal, false);
+            dcFinal.Detach();
+        },
+        arrItems.empty() ? NULL : arrItems.data(), int(arrItems.size()));
+}
+
+void CExtPopupBaseWnd::OnQueryExpansionItems(std::vector<ANIMATION_ITEM_t>& arrItems) const
+{
+    arrItems.clear();
+}
+
+void CExtPopupBaseWnd::OnPopupSizeChanged()
+{
+    RECT rc = {0, 0, 0, 0};
+    if (GetSafeHwnd() != NULL)
+        ::GetClientRect(GetSafeHwnd(), &rc);
+    if (rc.right == m_sizeLastClient.cx && rc.bottom == m_sizeLastClient.cy)
+        return;
+    const bool bFirst = m_sizeLastClient.cx == 0 && m_sizeLastClient.cy == 0;
+    m_sizeLastClient.cx = rc.right;
+    m_sizeLastClient.cy = rc.bottom;
+    if (bFirst)
+        return;
+    // A shadow or picture of the old size would show the old outline (an
+    // expanded menu keeping its collapsed shadow).
+    if (m_ctrlShadow.GetSafeHwnd() != NULL)
+        m_ctrlShadow.DestroyWindow();
+    m_ctrlShadow.DropComposed();
+    m_wndShadowMain.Destroy();
+    m_wndShadowOpener.Destroy();
+    m_animFrames.AnimDeleteBuffers();
+    m_animFrames.AnimDeleteScreenSnapshot();
+}
+
 int CExtPopupBaseWnd::GetShadowSize() const
 {
     if (!IsKitShadowEnabled())
         return 0;
     return PmBridge_GetPM()->GetMenuShadowSize();
+}
+
+void CExtPopupBaseWnd::PaintContent(CDC&, bool)
+{
+}
+
+void CExtPopupBaseWnd::PostDelayedRepaint()
+{
+    if (GetSafeHwnd() != NULL)
+        ::PostMessageA(GetSafeHwnd(), WM_TIMER, ID_TIMER_DELAY_REPAINT, 0);
+}
+
+CRect CExtPopupBaseWnd::GetContentRect() const
+{
+    CRect rc(0, 0, 0, 0);
+    if (GetSafeHwnd() != NULL)
+        ::GetClientRect(GetSafeHwnd(), &rc);
+    return rc;
+}
+
+bool CExtPopupBaseWnd::IsWaitCursorMode() const
+{
+    return false;
+}
+
+void CExtPopupBaseWnd::PlayAnimationSound(int nEvent)
+{
+    if (nEvent != 0 && !IsFreeFloating() && g_SoundPlayerHolder.GetPlayer() != NULL)
+        g_SoundPlayerHolder->PlayUiSound(nEvent);
+}
+
+void CExtPopupBaseWnd::OnAnimationStep()
+{
+    if (m_bAnimFinished)
+    {
+        KillTimer(ID_TIMER_ANIMATION);
+        return;
+    }
+    HWND hWnd = GetSafeHwnd();
+    bool bFinished = false;
+    if (m_nAnimationType == -1 || m_nAnimationType == 0)
+        bFinished = true;
+    else
+    {
+        m_nAnimPercentOld = m_nAnimPercent;
+        m_nAnimPercent += 20;
+        bFinished = m_nAnimPercent > 100;
+    }
+    if (bFinished)
+    {
+        m_bAnimFinished = true;
+        const int nSound = m_nSoundOnAnimationFinished;
+        m_nSoundOnAnimationFinished = 0;
+        ::KillTimer(hWnd, ID_TIMER_ANIMATION);
+        m_nAnimationType = CExtPopupMenuWnd::g_nMenuAnimationType;
+        PlayAnimationSound(nSound);
+    }
+    if (!::IsWindow(hWnd))
+        return;
+    if (bFinished)
+        AnimationFinished();
+    else
+    {
+        ::InvalidateRect(hWnd, NULL, FALSE);
+        ::UpdateWindow(hWnd);
+    }
+    g_dwLastAnimationStep = ::GetTickCount();
+}
+
+// --- messages ---------------------------------------------------------------------
+
+LRESULT CExtPopupBaseWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    HWND hWnd = GetSafeHwnd();
+    switch (message)
+    {
+    case WM_MOUSEACTIVATE:
+    {
+        if (IsFreeFloating())
+        {
+            ::SetWindowPos(hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            return MA_NOACTIVATE;
+        }
+        POINT pt = {0, 0};
+        ::GetCursorPos(&pt);
+        HWND hWndUnder = ::WindowFromPoint(pt);
+        if (hWndUnder != NULL && hWndUnder != hWnd && ::IsChild(hWnd, hWndUnder))
+            return MA_ACTIVATE;
+        return MA_NOACTIVATEANDEAT;
+    }
+    case WM_ERASEBKGND:
+        return TRUE;
+    case WM_PAINT:
+    {
+        PAINTSTRUCT ps;
+        HDC hDC = ::BeginPaint(hWnd, &ps);
+        if (hDC != NULL && ::IsWindowVisible(hWnd))
+        {
+            // In-place editors paint themselves.
+            for (HWND hChild = ::GetWindow(hWnd, GW_CHILD); hChild != NULL;
+                 hChild = ::GetWindow(hChild, GW_HWNDNEXT))
+            {
+                if (!::IsWindowVisible(hChild))
+                    continue;
+                RECT rc;
+                ::GetWindowRect(hChild, &rc);
+                ::MapWindowPoints(NULL, hWnd, (POINT*)&rc, 2);
+                ::ExcludeClipRect(hDC, rc.left, rc.top, rc.right, rc.bottom);
+            }
+            CDC dc;
+            dc.Attach(hDC);
+            if (m_bAnimFinished)
+                PaintContent(dc, true);
+            else
+                PaintAnimationFrame(dc);
+            dc.Detach();
+        }
+        if (hDC != NULL)
+            ::EndPaint(hWnd, &ps);
+        return 0;
+    }
+    case WM_DESTROY:
+        // [animation frames and shadows] also when destroyed from outside
+        if (m_ctrlShadow.GetSafeHwnd() != NULL)
+            m_ctrlShadow.DestroyWindow();
+        m_animFrames.AnimDeleteBuffers();
+        break;
+    case WM_NCPAINT:
+        return 0;
+    case WM_NCCALCSIZE:
+        return 0;
+    case WM_SIZE:
+    {
+        const LRESULT lResult = CWnd::WindowProc(message, wParam, lParam);
+        if (::IsWindow(hWnd))
+        {
+            OnPopupSizeChanged(); // [animation frames and shadows]
+            ::InvalidateRect(hWnd, NULL, FALSE);
+        }
+        return lResult;
+    }
+    case WM_SETFONT:
+        m_hFont = (HFONT)wParam;
+        if (lParam != 0)
+            ::RedrawWindow(hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        return 0;
+    case WM_GETFONT:
+        return (LRESULT)m_hFont;
+    case WM_SETCURSOR:
+        if (IsWaitCursorMode())
+        {
+            ::SetCursor(::LoadCursorA(NULL, IDC_WAIT));
+            return TRUE;
+        }
+        break;
+    case WM_TIMER:
+        switch (wParam)
+        {
+        case ID_TIMER_ANIMATION:
+            OnAnimationStep();
+            return 0;
+        case ID_TIMER_DELAY_POPUP:
+            ::KillTimer(hWnd, ID_TIMER_DELAY_POPUP);
+            ::ShowWindow(hWnd, SW_SHOWNA);
+            ::InvalidateRect(hWnd, NULL, FALSE);
+            ::UpdateWindow(hWnd);
+            return 0;
+        case ID_TIMER_DELAY_REPAINT:
+        {
+            ::KillTimer(hWnd, ID_TIMER_DELAY_REPAINT);
+            CClientDC dc(this);
+            PaintContent(dc, true);
+            return 0;
+        }
+        case ID_TIMER_DELAY_REPAINT2:
+            return 0;
+        default:
+            break;
+        }
+        break;
+    case WM_PRINT:
+    case WM_PRINTCLIENT:
+        if (wParam != 0)
+        {
+            CDC dc;
+            dc.Attach((HDC)wParam);
+            m_bPrinting = true;
+            PaintContent(dc, true);
+            m_bPrinting = false;
+            dc.Detach();
+        }
+        return 0;
+    default:
+        break;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
 }

@@ -88,6 +88,7 @@ void CExtPopupMenuSite::Close()
         return;
     m_bShuttingDown = true;
     m_pResultCmd = NULL;
+    m_pAnimatingMenu = NULL;
     RemoveHooks();
     // The menu leaves the site before anything else is called, so that a
     // handler reached from here (the owner's prompt) may open a new
@@ -150,16 +151,6 @@ void CExtPopupMenuSite::RemoveHooks()
         ::UnhookWindowsHookEx(m_hHookKeyboard);
         m_hHookKeyboard = NULL;
     }
-}
-
-bool CExtPopupMenuSite::OnHookMouse(int, WPARAM, LPARAM)
-{
-    return false;
-}
-
-bool CExtPopupMenuSite::OnHookKeyboard(int, WPARAM, LPARAM)
-{
-    return false;
 }
 
 LRESULT CALLBACK CExtPopupMenuSite::stat_HookMouseProc(int nCode, WPARAM wParam, LPARAM lParam)

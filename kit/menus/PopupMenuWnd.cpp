@@ -74,6 +74,8 @@ CExtPopupMenuWnd::~CExtPopupMenuWnd()
     // A menu deleted by someone who did not own it: the site must never
     // point at it again.
     CExtPopupMenuSite& site = GetSite();
+    if (site.m_pAnimatingMenu == this)
+        site.m_pAnimatingMenu = NULL;
     if (site.m_pTopMenu == this)
     {
         site.RemoveHooks();

@@ -50,6 +50,18 @@ public:
         TMF_NO_SHADOW = 0x00001000,       // the menu draws no shadow of its own
         TMF_WAIT_MODE = 0x00002000,       // wait cursor, no command-UI update
         TMF_FREE_FLOATING = 0x00004000,   // not the site's menu, no command-UI update
+        TMF_ALIGN_MASK = 0x0000000F,      // alignment to the exclusion rectangle (1 to 6)
+        TMF_OPENER_PAINTED = 0x00000010,  // the opener is painted with the menu
+        TMF_OPENER_COOKIE = 0x00000020,   // ... when the opener's cookie says so
+        TMF_SELECT_ANY = 0x00000040,      // first selectable item selected at opening
+        TMF_SYNCHRONOUS = 0x00000080,     // TrackPopupMenu returns when the sequence ends
+        TMF_NO_DELIVER = 0x00000200,      // the chosen command is only stored
+        TMF_OWNER_DRAW = 0x00000800,      // items drawn by the receiver first
+        TMF_NO_ANIMATION = 0x00008000,    // no opening animation
+        TMF_OUTSIDE_SITE = 0x00080000,    // not made the site's top menu
+        TMF_RIBBON_MODE = 0x00100000,     // ribbon menus: far coordinates kept
+        TMF_CLOSING = 0x01000000,         // set internally: the menu is being closed
+        TMF_NO_LAYERED_SHADOW = 0x02000000,
         TMF_NO_ACCEL_MEASURE = 0x20000000 // accelerator texts are left out of measuring
     };
     // Command identifiers of the item kinds.
@@ -61,7 +73,13 @@ public:
     // Index of the expand button in GetItemRect.
     enum
     {
-        IDX_EXPAND = -4
+        IDX_NOTHING = -1,
+        IDX_SCROLL_UP = -2,
+        IDX_SCROLL_DOWN = -3,
+        IDX_EXPAND = -4,
+        IDX_TEAROFF = -5,
+        IDX_RIBBON_1 = -6,
+        IDX_RIBBON_2 = -7
     };
     // Recent-file commands, taken out of a built menu and put back from
     // the application's list of recent files.
@@ -201,7 +219,7 @@ public:
     // Size of the window's client area, shadow margin included.
     virtual CSize CalcMenuWindowSize() const;
     // The client rectangle without the shadow margin.
-    virtual CRect GetContentRect() const;
+    CRect GetContentRect() const override;
     // The box of displayed item nIndex (or the expand button for
     // IDX_EXPAND) in client coordinates; bInner gives the selection box.
     // Empty for an item that is not displayed. Stores the boxes in the item.
@@ -233,6 +251,72 @@ public:
         static bool IsActive();
     };
 
+    // --- tracking (PopupMenuTrack*.cpp) -------------------------------------------
+    // Shows the menu for its receiver and runs the sequence. False when
+    // nothing was shown: the caller still owns the menu. True: the site owns
+    // it (unless TMF_OUTSIDE_SITE or TMF_FREE_FLOATING). x or y below -32000
+    // means the cursor position. With TMF_SYNCHRONOUS the call returns when
+    // the sequence has ended, and pResultCmd (only then) gets the command.
+    virtual bool TrackPopupMenu(UINT nFlags, int x, int y, const RECT* pExclude = NULL, void* pCookie = NULL,
+                                void* pPaintCallback = NULL, UINT* pResultCmd = NULL, bool bCookieIsObject = false);
+    // Ends the whole sequence and delivers nCmdID (0: none) to hWndDeliver
+    // (the receiver when NULL). May delete this menu.
+    virtual void EndSequence(UINT nCmdID = 0, HWND hWndDeliver = NULL);
+    // Where a menu of size fits, from the point, the exclusion rectangle,
+    // the alignment and the reference area; pure.
+    struct PLACEMENT_t
+    {
+        SIZE m_size;          // window size, shadow margin included
+        POINT m_pt;           // the point given to tracking
+        RECT m_rcExclude;     // valid with m_bExclude
+        bool m_bExclude;
+        int m_nAlign;         // 0 to 6
+        RECT m_rcArea;        // the monitor or its work area
+        int m_nShadow;        // self-painted shadow margin n
+        int m_nTopBorder;     // the menu's top border size
+        bool m_bSubMenu;
+        bool m_bRTL;
+        bool m_bCombined;     // painted together with its opener
+    };
+    struct PLACEMENT_RESULT_t
+    {
+        RECT m_rcWnd;
+        bool m_bScroll;       // taller than the area: scroll areas
+        int m_nAlign;         // the alignment finally used
+        bool m_bCombinedEnded;
+    };
+    static PLACEMENT_RESULT_t stat_CalcPlacement(const PLACEMENT_t& in);
+    // The item under a point in client coordinates: an index or a hit code.
+    int HitTest(POINT ptClient);
+    // An item that keys and clicks may select.
+    bool IsItemSelectable(INT_PTR nIndex) const;
+    // Keyboard movement with wrapping; IDX_EXPAND is the expand button of a
+    // collapsed menu; -1 when nothing is selectable.
+    int GetNextSelectable(int nFrom) const;
+    int GetPrevSelectable(int nFrom) const;
+    // Selects an item (or IDX_EXPAND, or -1) and repaints.
+    void SetCurIndex(int nIndex);
+    // Expands a collapsed menu in place (optionally without the expansion
+    // effect); its window grows to the new size.
+    void ExpandInPlace(bool bAnimate);
+    // The deepest open menu of the sequence starting at this one.
+    CExtPopupMenuWnd* GetInnermostMenu();
+    // Opens the sub-menu of an item (optionally with its first item
+    // selected); false when it has none or cannot be shown.
+    bool OpenSubMenu(INT_PTR nIndex, bool bSelectFirst);
+    // Closes the open sub-menu of this menu, if any.
+    void CloseSubMenu();
+    // Keyboard and mouse events offered by the hooks; true when taken.
+    virtual bool OnHookKeyDown(UINT nVK);
+    virtual bool OnHookMouse(UINT nMsg, POINT ptScreen);
+    bool IsClosing() const { return (m_dwTrackFlags & TMF_CLOSING) != 0; }
+
+    // --- the window ---------------------------------------------------------------
+    void PaintContent(CDC& dc, bool bBuffered) override;
+    void AnimationFinished() override;
+    // [animation frames and shadows] displayed items for the expansion effect
+    void OnQueryExpansionItems(std::vector<ANIMATION_ITEM_t>& arrItems) const override;
+
     // --- queries of the theme and the base ----------------------------------------
     bool OnQueryLayoutRTL() const override;
     bool IsKitShadowEnabled() const override;
@@ -247,7 +331,6 @@ public:
     int m_nCurIndex = -1;
     CPoint m_ptTrack = CPoint(0, 0);
     CRect m_rcExclude = CRect(0, 0, 0, 0);
-    int m_nAnimationType = 0;
     int m_nScrollOffset = 0; // of a menu taller than the screen
 
 protected:
@@ -266,6 +349,25 @@ protected:
     void AlignItems();
     // Empties and deletes a sub-menu object.
     static void stat_DeleteSubMenu(CExtPopupMenuWnd* pPopup);
+    void PaintMenuInto(CDC& dc, CExtPaintManager* pPM, const CRect& rcContent);
+    // Shows this menu level (top level or sub-menu); false when it cannot
+    // be shown.
+    bool ShowMenuLevel(int x, int y, const RECT* pExclude);
+    // TrackPopupMenu up to the showing (the synchronous loop excluded).
+    bool TrackShow(UINT nFlags, int x, int y, const RECT* pExclude, void* pCookie, UINT* pResultCmd,
+                   bool bCookieIsObject);
+    // The reference area for a placement.
+    CRect GetPlacementArea(const RECT* pExclude, POINT pt) const;
+    // Starts the opening animation (or the finished picture at once).
+    void StartOpeningAnimation();
+    void ExecuteItem(INT_PTR nIndex);
+    void OnMenuTimer(UINT nID);
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    POINT m_ptButtonDownAtOpen = {0, 0};
+    UINT m_nButtonDownAtOpen = 0; // WM_LBUTTONUP or WM_RBUTTONUP to ignore once
+    int m_nExpandHoverCount = 0;
+    int m_nDelayedSubMenu = -1;
 
     bool m_bTopLevel = false;
     bool m_bHasHiddenItems = false;
@@ -375,6 +477,9 @@ public:
     bool IsHookInstalled() const { return m_hHookMouse != NULL || m_hHookKeyboard != NULL; }
 
     UINT* m_pResultCmd = NULL;
+    // The menu running its opening or expansion animation (input is
+    // swallowed meanwhile); cleared when that menu closes or goes away.
+    CExtPopupMenuWnd* m_pAnimatingMenu = NULL;
 
     // Hook handlers; true when the event was taken (not passed on).
     virtual bool OnHookMouse(int nCode, WPARAM wParam, LPARAM lParam);

@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 #include "Pump.h"
+#include "Input.h"
 #include "hooks/Hooks.h"
 #include <string>
 #include <vector>
@@ -79,17 +80,6 @@ private:
     TestWindow(const TestWindow&) = delete;
     TestWindow& operator=(const TestWindow&) = delete;
 };
-
-// Makes hWnd the foreground window and hFocus (hWnd when NULL) the focus
-// window, pumping until the system agrees.
-bool MakeActive(HWND hWnd, HWND hFocus = NULL);
-
-// Real input through SendInput.
-void SendKey(WORD vk, bool bUp);
-void PressKey(WORD vk);
-void MoveMouseTo(POINT ptScreen);
-void SendMouseButton(DWORD dwFlags);
-void SendWheel(int nDelta);
 
 // Centre of the window's client area in screen coordinates.
 POINT ClientCentreOnScreen(HWND hWnd);

@@ -1,0 +1,494 @@
+#include "PopupAnimation.h"
+#include "PopupMenuWnd.h"
+#include "theme/Theme.h"
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
+DWORD CExtPopupAnimation::g_dwLastAnimationStepTime = 0;
+
+// --- pixel buffer --------------------------------------------------------------
+
+bool CExtAnimationBuffer::Create(int cx, int cy)
+{
+    Destroy();
+    if (cx <= 0 || cy <= 0 || cx > 0x8000 || cy > 0x8000)
+        return false;
+    BITMAPINFO bmi;
+    ::memset(&bmi, 0, sizeof(bmi));
+    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bmi.bmiHeader.biWidth = cx;
+    bmi.bmiHeader.biHeight = cy; // bottom-up
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    bmi.bmiHeader.biCompression = BI_RGB;
+    void* pBits = NULL;
+    HBITMAP hBitmap = ::CreateDIBSection(NULL, &bmi, DIB_RGB_COLORS, &pBits, NULL, 0);
+    if (hBitmap == NULL || pBits == NULL)
+    {
+        if (hBitmap != NULL)
+            ::DeleteObject(hBitmap);
+        return false;
+    }
+    m_hBitmap = hBitmap;
+    m_pBits = (DWORD*)pBits;
+    m_cx = cx;
+    m_cy = cy;
+    return true;
+}
+
+void CExtAnimationBuffer::Destroy()
+{
+    if (m_hBitmap != NULL)
+        ::DeleteObject(m_hBitmap);
+    m_hBitmap = NULL;
+    m_pBits = NULL;
+    m_cx = m_cy = 0;
+}
+
+// --- frame composition ------------------------------------------------------------
+
+namespace
+{
+// Row y of the client area (y down) in a bottom-up buffer of height cy.
+inline DWORD* RowOf(DWORD* pBits, int cx, int cy, int y)
+{
+    return pBits + size_t(cy - 1 - y) * size_t(cx);
+}
+inline const DWORD* RowOf(const DWORD* pBits, int cx, int cy, int y)
+{
+    return pBits + size_t(cy - 1 - y) * size_t(cx);
+}
+
+// Each byte of the work buffer: (background * (100 - p) + final * p) / 100.
+// All four bytes of a pixel go through the same sum (the fourth is not a
+// colour and nobody reads it), so the work is one flat run over bytes: sixteen
+// at a time in 16-bit lanes where SSE2 is there, the sum divided by 100 as
+// (x * 5243) >> 19, exact for every sum up to 255 * 100.
+void ComposeFade(const ANIMATION_FRAME_t& f, int p)
+{
+    const BYTE* pBk = (const BYTE*)f.pBk;
+    const BYTE* pFinal = (const BYTE*)f.pFinal;
+    BYTE* pWork = (BYTE*)f.pWork;
+    const size_t nBytes = size_t(f.cx) * size_t(f.cy) * 4;
+    const unsigned q = unsigned(100 - p), r = unsigned(p);
+    size_t i = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128i vq = _mm_set1_epi16((short)q), vr = _mm_set1_epi16((short)r);
+    const __m128i vDiv = _mm_set1_epi16((short)5243), vZero = _mm_setzero_si128();
+    for (; i + 16 <= nBytes; i += 16)
+    {
+        const __m128i b = _mm_loadu_si128((const __m128i*)(pBk + i));
+        const __m128i fi = _mm_loadu_si128((const __m128i*)(pFinal + i));
+        __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(b, vZero), vq),
+                                   _mm_mullo_epi16(_mm_unpacklo_epi8(fi, vZero), vr));
+        __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(b, vZero), vq),
+                                   _mm_mullo_epi16(_mm_unpackhi_epi8(fi, vZero), vr));
+        lo = _mm_srli_epi16(_mm_mulhi_epu16(lo, vDiv), 3);
+        hi = _mm_srli_epi16(_mm_mulhi_epu16(hi, vDiv), 3);
+        _mm_storeu_si128((__m128i*)(pWork + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < nBytes; ++i)
+        pWork[i] = (BYTE)((pBk[i] * q + pFinal[i] * r) / 100u);
+}
+
+void ComposeNoise(const ANIMATION_FRAME_t& f)
+{
+    const int d = f.nPercent - f.nPercentOld;
+    if (d <= 0)
+        return;
+    int (*pfnRand)() = f.pfnRand != NULL ? f.pfnRand : ::rand;
+    const size_t n = size_t(f.cx) * size_t(f.cy);
+    const int nLimit = d / 2 + 1;
+    for (size_t i = 0; i < n; ++i)
+        if (pfnRand() % d > nLimit)
+            f.pWork[i] = f.pFinal[i];
+}
+
+// Cells of 32 by 32 pixels; rows and columns count from the buffer's first
+// stored row (the bottom one) and its left column. A row of a cell that the
+// progress has not reached yet shows the background; in the rows reached,
+// the columns reached show the finished picture, so a box grows in every
+// cell until it fills it at 100 %.
+void ComposeBoxes(const ANIMATION_FRAME_t& f, int p)
+{
+    for (int row = 0; row < f.cy; ++row)
+    {
+        const DWORD* pBk = f.pBk + size_t(row) * f.cx;
+        const DWORD* pFinal = f.pFinal + size_t(row) * f.cx;
+        DWORD* pWork = f.pWork + size_t(row) * f.cx;
+        const int r = row % 32;
+        if (r * 100 / 32 >= p)
+        {
+            ::memcpy(pWork, pBk, size_t(f.cx) * 4);
+            continue;
+        }
+        for (int col = 0; col < f.cx; ++col)
+            pWork[col] = ((col % 32) * 100 / 32 < p) ? pFinal[col] : pBk[col];
+    }
+}
+
+// Circles grow from the centre of every 32 by 32 cell (radius p % of 16);
+// holes shrink there (radius (100 - p) % of 16), the finished picture
+// showing around them.
+void ComposeCircles(const ANIMATION_FRAME_t& f, int p, bool bHoles)
+{
+    const double R = double(bHoles ? 100 - p : p) * 16.0 / 100.0;
+    if (!(R > 0.0))
+        return;
+    const double R2 = R * R;
+    for (int row = 0; row < f.cy; ++row)
+    {
+        const DWORD* pBk = f.pBk + size_t(row) * f.cx;
+        const DWORD* pFinal = f.pFinal + size_t(row) * f.cx;
+        DWORD* pWork = f.pWork + size_t(row) * f.cx;
+        const int dy = std::abs(row % 32 - 16);
+        for (int col = 0; col < f.cx; ++col)
+        {
+            const int dx = std::abs(col % 32 - 16);
+            const bool bInside = double(dx * dx + dy * dy) < R2;
+            pWork[col] = (bInside != bHoles) ? pFinal[col] : pBk[col];
+        }
+    }
+}
+
+// Copies the final picture's rectangle rcSrc to the work buffer at
+// (xDst, yDst), both in client coordinates, clipped to the buffer; gives the
+// rectangle written.
+RECT CopyFinal(const ANIMATION_FRAME_t& f, const RECT& rcSrc, int xDst, int yDst)
+{
+    RECT rcDst = {xDst, yDst, xDst + (rcSrc.right - rcSrc.left), yDst + (rcSrc.bottom - rcSrc.top)};
+    const RECT rcBuffer = {0, 0, f.cx, f.cy};
+    // The source must lie in the buffer too: cut the destination by it.
+    RECT rcSrcClip;
+    if (!::IntersectRect(&rcSrcClip, &rcSrc, &rcBuffer))
+        return RECT{0, 0, 0, 0};
+    RECT rcFromSrc = {xDst + rcSrcClip.left - rcSrc.left, yDst + rcSrcClip.top - rcSrc.top,
+                      xDst + rcSrcClip.right - rcSrc.left, yDst + rcSrcClip.bottom - rcSrc.top};
+    RECT rc;
+    if (!::IntersectRect(&rc, &rcDst, &rcBuffer) || !::IntersectRect(&rc, &rc, &rcFromSrc))
+        return RECT{0, 0, 0, 0};
+    const int dx = rcSrc.left - xDst, dy = rcSrc.top - yDst;
+    for (int y = rc.top; y < rc.bottom; ++y)
+        ::memcpy(RowOf(f.pWork, f.cx, f.cy, y) + rc.left, RowOf(f.pFinal, f.cx, f.cy, y + dy) + rc.left + dx,
+                 size_t(rc.right - rc.left) * 4);
+    return rc;
+}
+
+// Stretches the final picture's rectangle rcSrc into rcDst of the work
+// buffer (nearest pixel), clipped to the buffer; gives the rectangle written.
+RECT StretchFinal(const ANIMATION_FRAME_t& f, const RECT& rcSrc, const RECT& rcDst)
+{
+    const int wSrc = rcSrc.right - rcSrc.left, hSrc = rcSrc.bottom - rcSrc.top;
+    const int wDst = rcDst.right - rcDst.left, hDst = rcDst.bottom - rcDst.top;
+    const RECT rcBuffer = {0, 0, f.cx, f.cy};
+    RECT rc;
+    if (wSrc <= 0 || hSrc <= 0 || wDst <= 0 || hDst <= 0 || !::IntersectRect(&rc, &rcDst, &rcBuffer))
+        return RECT{0, 0, 0, 0};
+    for (int y = rc.top; y < rc.bottom; ++y)
+    {
+        const int ySrc = rcSrc.top + int((long long)(y - rcDst.top) * hSrc / hDst);
+        if (ySrc < 0 || ySrc >= f.cy)
+            continue;
+        const DWORD* pSrc = RowOf(f.pFinal, f.cx, f.cy, ySrc);
+        DWORD* pDst = RowOf(f.pWork, f.cx, f.cy, y);
+        for (int x = rc.left; x < rc.right; ++x)
+        {
+            const int xSrc = rcSrc.left + int((long long)(x - rcDst.left) * wSrc / wDst);
+            if (xSrc >= 0 && xSrc < f.cx)
+                pDst[x] = pSrc[xSrc];
+        }
+    }
+    return rc;
+}
+
+// The expansion: displayed items one below the other from the content's
+// top, revealed ones at p % of their height, each showing its own rows of
+// the finished picture cut to its current height.
+RECT ComposeExpansion(const ANIMATION_FRAME_t& f, int p)
+{
+    const RECT& rcC = f.rcContent;
+    const int w = rcC.right - rcC.left, h = rcC.bottom - rcC.top;
+    if (f.pItems == NULL || f.nItemCount <= 0)
+    {
+        const RECT rcDst = {rcC.left, rcC.top, rcC.left + w, rcC.top + p * h / 100};
+        return StretchFinal(f, rcC, rcDst);
+    }
+    int y = rcC.top;
+    for (int i = 0; i < f.nItemCount; ++i)
+    {
+        const ANIMATION_ITEM_t& item = f.pItems[i];
+        if (item.nHeight <= 0)
+            continue;
+        const int nHeight = item.bRevealed ? item.nHeight * p / 100 : item.nHeight;
+        if (nHeight <= 0)
+            continue;
+        const RECT rcSrc = {rcC.left, item.nTop, rcC.right, item.nTop + nHeight};
+        CopyFinal(f, rcSrc, rcC.left, y);
+        y += nHeight;
+    }
+    RECT rc = {rcC.left, rcC.top, rcC.right, y};
+    const RECT rcBuffer = {0, 0, f.cx, f.cy};
+    if (!::IntersectRect(&rc, &rc, &rcBuffer))
+        ::SetRectEmpty(&rc);
+    return rc;
+}
+} // namespace
+
+bool stat_ComposeAnimationFrame(const ANIMATION_FRAME_t& f, RECT& rcCopy)
+{
+    ::SetRectEmpty(&rcCopy);
+    if (f.pBk == NULL || f.pFinal == NULL || f.pWork == NULL || f.cx <= 0 || f.cy <= 0)
+        return false;
+    const int p = f.nPercent < 0 ? 0 : (f.nPercent > 100 ? 100 : f.nPercent);
+    const bool bChanged = f.nPercent != f.nPercentOld;
+    const RECT rcAll = {0, 0, f.cx, f.cy};
+    // The pixel kinds leave the self-painted shadow margin alone.
+    const int n = f.nShadowSize < 0 ? 0 : f.nShadowSize;
+    const RECT rcNoShadow = {0, 0, f.cx > n ? f.cx - n : 0, f.cy > n ? f.cy - n : 0};
+    const RECT& rcC = f.rcContent;
+    const int w = rcC.right - rcC.left, h = rcC.bottom - rcC.top;
+    switch (f.nKind)
+    {
+    case -1:
+        ::memcpy(f.pWork, f.pFinal, size_t(f.cx) * size_t(f.cy) * 4);
+        rcCopy = rcAll;
+        return true;
+    case -2:
+        rcCopy = ComposeExpansion(f, p);
+        return true;
+    case 4: // Fade
+        ComposeFade(f, p);
+        rcCopy = rcAll;
+        return true;
+    case 7: // Noise
+    case 8: // Boxes
+    case 9: // Circles
+    case 10: // Holes
+        if (!bChanged)
+            return true;
+        if (f.nKind == 7)
+            ComposeNoise(f);
+        else if (f.nKind == 8)
+            ComposeBoxes(f, p);
+        else
+        {
+            const int q = f.nKind == 9 ? p : 100 - p;
+            if (!(q * 16.0 / 100.0 > 0.0))
+                return true; // radius 0: nothing composed
+            ComposeCircles(f, p, f.nKind == 10);
+        }
+        rcCopy = rcNoShadow;
+        return true;
+    case 2: // Roll
+    case 3: // Slide
+    {
+        if (w <= 0 || h <= 0)
+            return true;
+        const int ox = f.nKind == 2 ? (100 - p) * w / 100 : 0;
+        const int oy = (100 - p) * h / 100;
+        rcCopy = CopyFinal(f, rcC, rcC.left - ox, rcC.top - oy);
+        return true;
+    }
+    case 5: // Roll and stretch
+    case 6: // Slide and stretch
+    {
+        if (w <= 0 || h <= 0)
+            return true;
+        const RECT rcDst = {rcC.left, rcC.top, rcC.left + (f.nKind == 5 ? w * p / 100 : w), rcC.top + p * h / 100};
+        rcCopy = StretchFinal(f, rcC, rcDst);
+        return true;
+    }
+    default: // 0, 1 and anything else: no frame
+        return true;
+    }
+}
+
+// --- animation state ------------------------------------------------------------
+
+CExtPopupAnimation::CExtPopupAnimation() : m_nAnimationType(CExtPopupMenuWnd::g_nMenuAnimationType)
+{
+}
+
+CExtPopupAnimation::~CExtPopupAnimation()
+{
+    AnimDeleteBuffers();
+    AnimDeleteScreenSnapshot();
+}
+
+void CExtPopupAnimation::AnimStatePrepare(int nKind, int (*pfnRand)())
+{
+    m_nAnimPercent = m_nAnimPercentOld = 0;
+    if ((nKind < 0 || nKind > 10) && nKind != -1 && nKind != -2)
+        nKind = 0;
+    if (nKind == 1)
+    {
+        const int r = (pfnRand != NULL ? pfnRand() : ::rand()) % 11;
+        nKind = (r == 0 || r == 1) ? 4 : r;
+    }
+    if (g_PaintManagerHolder.GetScreenBitsPerPixel() > 8 || nKind == -1 || nKind == -2)
+        m_bAnimFinished = (nKind == 0);
+    else
+    {
+        m_bAnimFinished = true;
+        nKind = 0;
+    }
+    m_nAnimationType = nKind;
+    AnimDeleteBuffers();
+}
+
+bool CExtPopupAnimation::AnimStateStep()
+{
+    if (m_bAnimFinished)
+        return false;
+    bool bFinished = false;
+    if (m_nAnimationType == -2 || (m_nAnimationType >= 2 && m_nAnimationType <= 10))
+    {
+        m_nAnimPercentOld = m_nAnimPercent;
+        m_nAnimPercent += ANIM_STEP;
+        bFinished = m_nAnimPercent > 100;
+    }
+    else
+        bFinished = true; // -1, and any kind that cannot step
+    if (bFinished)
+    {
+        m_bAnimFinished = true;
+        m_nAnimationType = CExtPopupMenuWnd::g_nMenuAnimationType;
+    }
+    return bFinished;
+}
+
+void CExtPopupAnimation::AnimDeleteBuffers()
+{
+    m_bmpScreenBk.Destroy();
+    m_bmpFinal.Destroy();
+    m_bmpWork.Destroy();
+}
+
+void CExtPopupAnimation::AnimDeleteScreenSnapshot()
+{
+    if (m_bmpScreenSnapshot != NULL)
+        ::DeleteObject(m_bmpScreenSnapshot);
+    m_bmpScreenSnapshot = NULL;
+}
+
+namespace
+{
+// From Vista on, a new window's surface need not hold the screen under it:
+// desktop composition keeps it apart, and Wine starts it black. The picture
+// taken before showing is the background there.
+bool UseSnapshot()
+{
+    return g_PaintManagerHolder.m_bIsWinVistaOrLater;
+}
+} // namespace
+
+void CExtPopupAnimation::AnimTakeScreenSnapshot(const RECT& rcScreen)
+{
+    AnimDeleteScreenSnapshot();
+    const int cx = rcScreen.right - rcScreen.left, cy = rcScreen.bottom - rcScreen.top;
+    if (cx <= 0 || cy <= 0 || !UseSnapshot())
+        return;
+    HDC hScreen = ::GetDC(NULL);
+    if (hScreen == NULL)
+        return;
+    HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, cx, cy);
+    HDC hMem = hBitmap != NULL ? ::CreateCompatibleDC(hScreen) : NULL;
+    if (hMem != NULL)
+    {
+        HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
+        ::BitBlt(hMem, 0, 0, cx, cy, hScreen, rcScreen.left, rcScreen.top, SRCCOPY);
+        ::SelectObject(hMem, hOld);
+        ::DeleteDC(hMem);
+        m_bmpScreenSnapshot = hBitmap;
+    }
+    else if (hBitmap != NULL)
+        ::DeleteObject(hBitmap);
+    ::ReleaseDC(NULL, hScreen);
+}
+
+bool CExtPopupAnimation::MakeBuffers(HDC hDC, int cx, int cy, const std::function<void(HDC)>& paintContent)
+{
+    if (!m_bmpScreenBk.Create(cx, cy) || !m_bmpFinal.Create(cx, cy) || !m_bmpWork.Create(cx, cy))
+    {
+        AnimDeleteBuffers();
+        return false;
+    }
+    HDC hMem = ::CreateCompatibleDC(hDC);
+    HDC hSrc = (m_bmpScreenSnapshot != NULL && UseSnapshot()) ? ::CreateCompatibleDC(hDC) : NULL;
+    if (hMem == NULL)
+    {
+        if (hSrc != NULL)
+            ::DeleteDC(hSrc);
+        AnimDeleteBuffers();
+        return false;
+    }
+    HGDIOBJ hOld = ::SelectObject(hMem, m_bmpScreenBk.GetHandle());
+    if (hSrc != NULL)
+    {
+        HGDIOBJ hOldSrc = ::SelectObject(hSrc, m_bmpScreenSnapshot);
+        ::BitBlt(hMem, 0, 0, cx, cy, hSrc, 0, 0, SRCCOPY);
+        ::SelectObject(hSrc, hOldSrc);
+        ::DeleteDC(hSrc);
+    }
+    else
+        ::BitBlt(hMem, 0, 0, cx, cy, hDC, 0, 0, SRCCOPY);
+    ::GdiFlush();
+    ::memcpy(m_bmpFinal.GetBits(), m_bmpScreenBk.GetBits(), size_t(cx) * size_t(cy) * 4);
+    ::SelectObject(hMem, m_bmpFinal.GetHandle());
+    if (paintContent)
+        paintContent(hMem);
+    ::GdiFlush();
+    ::SelectObject(hMem, hOld);
+    ::DeleteDC(hMem);
+    return true;
+}
+
+bool CExtPopupAnimation::AnimPaintFrame(HDC hDC, HWND hWnd, const RECT& rcContent, int nShadowSize,
+                                        const std::function<void(HDC)>& paintContent, const ANIMATION_ITEM_t* pItems,
+                                        int nItemCount)
+{
+    RECT rcClient;
+    if (hDC == NULL || !::IsWindow(hWnd) || !::GetClientRect(hWnd, &rcClient))
+        return false;
+    const int cx = rcClient.right, cy = rcClient.bottom;
+    if (cx <= 0 || cy <= 0)
+        return false;
+    // Buffers of another size belong to a window that has since changed.
+    if (!m_bmpWork.IsEmpty() && (m_bmpWork.GetWidth() != cx || m_bmpWork.GetHeight() != cy))
+        AnimDeleteBuffers();
+    if (m_bmpWork.IsEmpty() && !MakeBuffers(hDC, cx, cy, paintContent))
+        return false;
+
+    ANIMATION_FRAME_t f;
+    f.nKind = m_nAnimationType;
+    f.nPercent = m_nAnimPercent;
+    f.nPercentOld = m_nAnimPercentOld;
+    f.cx = cx;
+    f.cy = cy;
+    f.pBk = m_bmpScreenBk.GetBits();
+    f.pFinal = m_bmpFinal.GetBits();
+    f.pWork = m_bmpWork.GetBits();
+    f.rcContent = rcContent;
+    f.nShadowSize = nShadowSize;
+    f.pItems = pItems;
+    f.nItemCount = nItemCount;
+    RECT rcCopy;
+    if (!stat_ComposeAnimationFrame(f, rcCopy))
+        return false;
+    if (::IsRectEmpty(&rcCopy))
+        return true;
+    HDC hMem = ::CreateCompatibleDC(hDC);
+    if (hMem == NULL)
+        return false;
+    HGDIOBJ hOld = ::SelectObject(hMem, m_bmpWork.GetHandle());
+    ::BitBlt(hDC, rcCopy.left, rcCopy.top, rcCopy.right - rcCopy.left, rcCopy.bottom - rcCopy.top, hMem, rcCopy.left,
+             rcCopy.top, SRCCOPY);
+    ::SelectObject(hMem, hOld);
+    ::DeleteDC(hMem);
+    return true;
+}

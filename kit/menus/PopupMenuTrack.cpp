@@ -1,0 +1,358 @@
+// CExtPopupMenuWnd: showing a menu sequence, its levels and its window,
+// and ending it with the delivery of the chosen command.
+#include "PopupMenuWnd.h"
+#include "SoundPlayer.h"
+#include "commands/CmdManager.h"
+#include "theme/Theme.h"
+
+namespace
+{
+// The framework's cancel/changed answers to the preparation messages.
+const LRESULT kPrepareCancel = 1;
+const LRESULT kPrepareChanged = 2;
+
+bool stat_IsLive(HWND hWnd)
+{
+    return hWnd != NULL && ::IsWindow(hWnd);
+}
+
+void stat_PlaySound(int nEvent)
+{
+    if (g_SoundPlayerHolder.GetPlayer() != NULL)
+        g_SoundPlayerHolder->PlayUiSound(nEvent);
+}
+} // namespace
+
+bool CExtPopupMenuWnd::TrackPopupMenu(UINT nFlags, int x, int y, const RECT* pExclude, void* pCookie,
+                                      void* /*pPaintCallback*/, UINT* pResultCmd, bool bCookieIsObject)
+{
+    CExtPopupMenuSite& site = GetSite();
+    if (m_pWndParentMenu != NULL || GetSafeHwnd() != NULL)
+        return false;
+    if (!TrackShow(nFlags, x, y, pExclude, pCookie, pResultCmd, bCookieIsObject))
+        return false;
+    if ((nFlags & TMF_SYNCHRONOUS) == 0)
+        return true;
+    // Synchronous: the loop watches only local state, as the menu may be
+    // deleted while it runs.
+    const HWND hWndMenu = GetSafeHwnd();
+    const bool bInSite = (nFlags & (TMF_OUTSIDE_SITE | TMF_FREE_FLOATING)) == 0;
+    CExtPopupMenuWnd* const pThis = this;
+    bool bQuit = false;
+    WPARAM nQuitCode = 0;
+    while (!bQuit && stat_IsLive(hWndMenu) && (!bInSite || site.GetTopMenu() == pThis))
+    {
+        ::WaitMessage();
+        MSG msg;
+        while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+        {
+            if (msg.message == WM_QUIT)
+            {
+                bQuit = true;
+                nQuitCode = msg.wParam;
+                break;
+            }
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+            if (!stat_IsLive(hWndMenu))
+                break;
+        }
+    }
+    if (bInSite && site.GetTopMenu() == pThis && !site.IsShutdownMode())
+        site.Close();
+    // The quit request taken here belongs to the outer loop.
+    if (bQuit)
+        ::PostQuitMessage((int)nQuitCode);
+    return true;
+}
+
+bool CExtPopupMenuWnd::TrackShow(UINT nFlags, int x, int y, const RECT* pExclude, void* pCookie, UINT* pResultCmd,
+                                 bool bCookieIsObject)
+{
+    CMenuCodeScope scope;
+    CExtPopupMenuSite& site = GetSite();
+    // A sequence still open ends; the new menu comes without animation.
+    if (!site.IsEmpty())
+    {
+        if (site.IsShutdownMode())
+            return false;
+        site.GetTopMenu()->m_dwTrackFlags |= TMF_CLOSING;
+        nFlags |= TMF_NO_ANIMATION;
+    }
+    // Another free-standing menu shown outside the site goes.
+    POSITION pos = GetAllMenus().GetHeadPosition();
+    while (pos != NULL)
+    {
+        CExtPopupMenuWnd* pOther = GetAllMenus().GetNext(pos);
+        if (pOther == this || pOther->m_pWndParentMenu != NULL || !stat_IsLive(pOther->GetSafeHwnd()))
+            continue;
+        if ((pOther->m_dwTrackFlags & (TMF_OUTSIDE_SITE | TMF_RIBBON_MODE)) == 0)
+            continue;
+        pOther->m_dwTrackFlags |= TMF_CLOSING;
+        pOther->DestroyWindow();
+        break;
+    }
+    if (pResultCmd != NULL)
+        *pResultCmd = 0;
+    if (!site.IsEmpty() && (nFlags & TMF_OUTSIDE_SITE) == 0)
+        site.Close();
+    // A window holding the capture gives it up.
+    HWND hWndCapture = ::GetCapture();
+    if (hWndCapture != NULL)
+    {
+        ::ReleaseCapture();
+        ::SendMessageA(hWndCapture, WM_CANCELMODE, 0, 0);
+    }
+    if (!stat_IsLive(m_hWndCmdReceiver))
+        return false;
+    const bool bInSite = (nFlags & (TMF_OUTSIDE_SITE | TMF_FREE_FLOATING)) == 0;
+    if (bInSite)
+    {
+        if (!site.SetTopMenu(this))
+            return false;
+        // The result pointer is only kept while the caller's frame waits.
+        site.m_pResultCmd = (nFlags & TMF_SYNCHRONOUS) != 0 ? pResultCmd : NULL;
+    }
+    m_pCookie = pCookie;
+    m_bCookieIsObject = bCookieIsObject;
+    m_dwTrackFlags = nFlags;
+    m_bTopLevel = true;
+    if ((nFlags & (TMF_WAIT_MODE | TMF_FREE_FLOATING)) == 0)
+        UpdateCmdUI();
+    if (!ShowMenuLevel(x, y, pExclude))
+    {
+        // Taking the menu back from the site: the caller owns it again.
+        if (bInSite && site.GetTopMenu() == this)
+        {
+            site.m_pTopMenu = NULL;
+            site.m_pResultCmd = NULL;
+            site.m_pAnimatingMenu = NULL;
+            site.RemoveHooks();
+        }
+        DestroyWindow();
+        m_dwTrackFlags &= ~TMF_CLOSING;
+        return false;
+    }
+    return true;
+}
+
+CRect CExtPopupMenuWnd::GetPlacementArea(const RECT* pExclude, POINT pt) const
+{
+    HMONITOR hMonitor = NULL;
+    if (pExclude != NULL)
+        hMonitor = ::MonitorFromRect(pExclude, MONITOR_DEFAULTTONEAREST);
+    else if (m_pWndParentMenu != NULL && stat_IsLive(m_pWndParentMenu->GetSafeHwnd()))
+        hMonitor = ::MonitorFromWindow(m_pWndParentMenu->GetSafeHwnd(), MONITOR_DEFAULTTONEAREST);
+    else
+        hMonitor = ::MonitorFromPoint(pt, MONITOR_DEFAULTTONEAREST);
+    MONITORINFO mi;
+    mi.cbSize = sizeof(mi);
+    if (hMonitor != NULL && ::GetMonitorInfoA(hMonitor, &mi))
+        return CRect(g_bMenuInWorkArea ? mi.rcWork : mi.rcMonitor);
+    return CRect(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+}
+
+bool CExtPopupMenuWnd::ShowMenuLevel(int x, int y, const RECT* pExclude)
+{
+    POINT ptCursor = {0, 0};
+    const bool bHaveCursor = ::GetCursorPos(&ptCursor) != FALSE;
+    const bool bTop = m_pWndParentMenu == NULL;
+    m_nButtonDownAtOpen = 0;
+    if (bTop && bHaveCursor)
+    {
+        // The release of a button held at opening is not a click.
+        if (::GetAsyncKeyState(VK_LBUTTON) < 0)
+            m_nButtonDownAtOpen = WM_LBUTTONUP;
+        else if (::GetAsyncKeyState(VK_RBUTTON) < 0)
+            m_nButtonDownAtOpen = WM_RBUTTONUP;
+        m_ptButtonDownAtOpen = ptCursor;
+    }
+    if ((m_dwTrackFlags & TMF_OPEN_EXPANDED) != 0 || !g_bMenuHideRarelyUsed)
+        m_bExpanded = true;
+    DestroyWindow();
+    const HWND hWndReceiver = m_hWndCmdReceiver;
+    if (bTop || GetSite().GetTopMenu() == this)
+    {
+        const LRESULT lr = ::SendMessageA(hWndReceiver, g_nMsgPrepareMenu, 0, (LPARAM)this);
+        if (lr == kPrepareCancel)
+            return false;
+    }
+    {
+        const LRESULT lr = ::SendMessageA(hWndReceiver, g_nMsgPrepareOneMenuLevel, 0, (LPARAM)this);
+        if (lr == kPrepareCancel)
+            return false;
+        if (lr == kPrepareChanged)
+            UpdateCmdUI();
+    }
+    if (!stat_IsLive(hWndReceiver))
+        return false;
+    UpdateSystemCommandItems();
+    if (bTop)
+        m_bExpanded = (m_dwTrackFlags & TMF_OPEN_EXPANDED) != 0 || !g_bMenuHideRarelyUsed;
+    else
+        m_bExpanded = m_pWndParentMenu->m_bExpanded;
+    UpdateDisplayedItems();
+    // The point and the exclusion rectangle.
+    if ((x < -32000 || y < -32000) && (m_dwTrackFlags & TMF_RIBBON_MODE) == 0)
+    {
+        if (!bHaveCursor)
+            return false;
+        x = ptCursor.x;
+        y = ptCursor.y;
+    }
+    m_ptTrack = CPoint(x, y);
+    if (pExclude != NULL)
+        m_rcExclude = *pExclude;
+    else
+        m_rcExclude.SetRect(x - 3, y - 3, x + 3, y + 3);
+    // Placement.
+    PLACEMENT_t in;
+    const CSize size = CalcMenuWindowSize();
+    in.m_size = size;
+    in.m_pt = m_ptTrack;
+    in.m_rcExclude = m_rcExclude;
+    in.m_bExclude = true;
+    in.m_nAlign = (int)(m_dwTrackFlags & TMF_ALIGN_MASK);
+    if (in.m_nAlign > 6)
+        in.m_nAlign = 0;
+    in.m_rcArea = GetPlacementArea(&m_rcExclude, m_ptTrack);
+    in.m_nShadow = GetShadowSize();
+    RECT rcBorder = {0, 0, 0, 0};
+    PmBridge_GetPM()->GetMenuBorderMetrics(rcBorder, this);
+    in.m_nTopBorder = rcBorder.top;
+    in.m_bSubMenu = !bTop;
+    in.m_bRTL = OnQueryLayoutRTL();
+    in.m_bCombined = false;
+    const PLACEMENT_RESULT_t out = stat_CalcPlacement(in);
+    m_nScrollOffset = 0;
+    // The window.
+    if (!CreatePopupWindow(hWndReceiver, out.m_rcWnd, IsLayeredFadeEnabled() ? WS_EX_LAYERED : 0))
+        return false;
+    const HWND hWnd = GetSafeHwnd();
+    m_nCurIndex = -1;
+    if ((m_dwTrackFlags & TMF_SELECT_ANY) != 0)
+    {
+        SetCurIndex(GetNextSelectable(-1));
+        if (!stat_IsLive(hWnd))
+            return false;
+    }
+    StartOpeningAnimation();
+    if (!stat_IsLive(hWnd))
+        return false;
+    // [animation frames and shadows] the screen where the menu will stand
+    m_animFrames.AnimTakeScreenSnapshot(out.m_rcWnd);
+    ::SetWindowPos(hWnd, NULL, 0, 0, 0, 0,
+                   SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
+    if (!stat_IsLive(hWnd))
+        return false;
+    if (bTop && !m_bExpanded && m_bHasHiddenItems && g_nMenuAutoExpandDelay > 0)
+        ::SetTimer(hWnd, ID_TIMER_AUTO_EXPAND, (UINT)g_nMenuAutoExpandDelay, NULL);
+    return true;
+}
+
+void CExtPopupMenuWnd::StartOpeningAnimation()
+{
+    if (IsFreeFloating())
+    {
+        m_nAnimationType = 0;
+        AnimationPrepare();
+        return;
+    }
+    const bool bNoAnimation = (m_dwTrackFlags & TMF_NO_ANIMATION) != 0;
+    m_nAnimationType = bNoAnimation ? 0 : g_nMenuAnimationType;
+    m_nSoundOnAnimationFinished = CExtSoundPlayer::UI_SOUND_MENU_POPUP;
+    AnimationStart();
+    if (m_nAnimationType == 0)
+    {
+        // No animation: the finished picture at the first paint, the end
+        // (and its sound) at the first tick.
+        m_nAnimationType = -1;
+        m_nSoundOnAnimationFinished = CExtSoundPlayer::UI_SOUND_MENU_POPUP;
+        AnimationStart();
+    }
+    CExtPopupMenuSite& site = GetSite();
+    if (!m_bAnimFinished)
+        site.m_pAnimatingMenu = this;
+    else if (site.m_pAnimatingMenu == this)
+        site.m_pAnimatingMenu = NULL;
+}
+
+void CExtPopupMenuWnd::AnimationFinished()
+{
+    CExtPopupBaseWnd::AnimationFinished();
+    CExtPopupMenuSite& site = GetSite();
+    if (site.m_pAnimatingMenu == this)
+        site.m_pAnimatingMenu = NULL;
+    if (GetSafeHwnd() != NULL)
+        ::InvalidateRect(GetSafeHwnd(), NULL, FALSE);
+    // [animation frames and shadows] the layered shadow appears once the
+    // menu shows its finished picture
+    if (GetSafeHwnd() != NULL && IsLayeredShadowEnabled() && m_ctrlShadow.GetSafeHwnd() == NULL &&
+        (m_dwTrackFlags & TMF_CLOSING) == 0)
+        m_ctrlShadow.Create(GetSafeHwnd(), PmBridge_GetPM()->GetMenuShadowSize());
+}
+
+void CExtPopupMenuWnd::EndSequence(UINT nCmdID, HWND hWndDeliver)
+{
+    CMenuCodeScope scope;
+    CExtPopupMenuSite& site = GetSite();
+    // Everything needed after the site has closed is taken now: closing it
+    // deletes this menu.
+    const HWND hWndMenu = GetSafeHwnd();
+    const HWND hWndReceiver = m_hWndCmdReceiver;
+    const DWORD dwFlags = m_dwTrackFlags;
+    if (site.m_pResultCmd != NULL)
+        *site.m_pResultCmd = nCmdID;
+    CExtCmdItem* pCmdItem = NULL;
+    if (nCmdID != 0 && (dwFlags & TMF_NO_DELIVER) == 0)
+    {
+        LPCTSTR lpszProfile = g_CommandManagerHolder->ProfileNameForWindow(hWndReceiver);
+        if (lpszProfile != NULL)
+            pCmdItem = g_CommandManagerHolder->GetCommand(lpszProfile, nCmdID);
+    }
+    if (hWndDeliver == NULL)
+        hWndDeliver = hWndReceiver;
+    // Every window of the sequence disappears first.
+    CExtPopupMenuWnd* pTop = this;
+    for (CExtPopupMenuWnd* p = this; p != NULL; p = p->m_pWndParentMenu)
+    {
+        p->m_dwTrackFlags |= TMF_CLOSING;
+        if (stat_IsLive(p->GetSafeHwnd()))
+            ::ShowWindow(p->GetSafeHwnd(), SW_HIDE);
+        pTop = p;
+    }
+    for (CExtPopupMenuWnd* p = GetInnermostMenu(); p != NULL && p != this; p = p->m_pWndParentMenu)
+        if (stat_IsLive(p->GetSafeHwnd()))
+            ::ShowWindow(p->GetSafeHwnd(), SW_HIDE);
+    if (site.m_pAnimatingMenu != NULL)
+        site.m_pAnimatingMenu = NULL;
+    const HWND hWndTop = pTop->GetSafeHwnd();
+    const bool bTopInSite = site.GetTopMenu() == pTop;
+    if (stat_IsLive(hWndTop))
+        ::PostMessageA(hWndTop, WM_CLOSE, 0, 0);
+    if (stat_IsLive(hWndDeliver))
+    {
+        if (pCmdItem != NULL)
+        {
+            if (bTopInSite)
+                site.Close();
+            pCmdItem->Deliver(hWndDeliver, false);
+        }
+        else if (nCmdID != 0 && (dwFlags & TMF_NO_DELIVER) == 0)
+            ::PostMessageA(hWndDeliver, WM_COMMAND, (WPARAM)nCmdID, 0);
+        stat_PlaySound(CExtSoundPlayer::UI_SOUND_MENU_COMMAND);
+    }
+    if (!stat_IsLive(hWndMenu))
+        return;
+    if (bTopInSite)
+    {
+        if (site.GetTopMenu() == pTop)
+            site.Close();
+    }
+    else
+    {
+        // A menu outside the site stays with its caller: only its windows go.
+        pTop->CloseSubMenu();
+        pTop->DestroyWindow();
+    }
+}

@@ -1,0 +1,256 @@
+#include "ShadowCtrl.h"
+#include "theme/Theme.h"
+#include "resources/KitRes.h"
+#include <cstring>
+
+IMPLEMENT_DYNCREATE(CExtShadowCtrl, CWnd)
+
+const char CExtShadowCtrl::g_szClassName[] = "Quarvel Shadow";
+
+namespace
+{
+// Nine-grid margin of the picture of each size (index n - 1).
+const int g_nShadowMargins[6] = {3, 4, 6, 8, 8, 10};
+
+// Source coordinate of destination coordinate d of an axis of nDst pixels
+// drawn from nSrc, with margins kept at both ends.
+inline int NineGridSource(int d, int nDst, int nSrc, int m0, int m1)
+{
+    if (d < m0)
+        return d;
+    if (d >= nDst - m1)
+        return nSrc - (nDst - d);
+    const int nMidDst = nDst - m0 - m1, nMidSrc = nSrc - m0 - m1;
+    if (nMidDst <= 0 || nMidSrc <= 0)
+        return m0;
+    return m0 + int((long long)(d - m0) * nMidSrc / nMidDst);
+}
+} // namespace
+
+bool stat_LoadShadowPicture(int n, CExtBitmap& bmp, int& nMargin)
+{
+    if (n < 1 || n > 6)
+        n = 6;
+    nMargin = g_nShadowMargins[n - 1];
+    HINSTANCE hInst = AfxGetResourceHandle();
+    HRSRC hRsrc = ::FindResourceA(hInst, MAKEINTRESOURCEA(IDR_EXT_SHADOW_FIRST + n - 1), (LPCSTR)RT_RCDATA);
+    HGLOBAL hData = hRsrc != NULL ? ::LoadResource(hInst, hRsrc) : NULL;
+    const BYTE* pData = hData != NULL ? (const BYTE*)::LockResource(hData) : NULL;
+    if (pData == NULL)
+        return false;
+    return bmp.LoadFromBmpData(pData, ::SizeofResource(hInst, hRsrc)) && bmp.GetBPP() == 32;
+}
+
+bool stat_ComposeShadowNineGrid(const CExtBitmap& bmpPicture, int nMargin, COLORREF clrTint, DWORD* pDst, int cx,
+                                int cy)
+{
+    if (pDst == NULL || cx <= 0 || cy <= 0 || bmpPicture.IsEmpty() || bmpPicture.GetBPP() != 32 || nMargin < 0)
+        return false;
+    const int nSrcW = bmpPicture.GetWidth(), nSrcH = bmpPicture.GetHeight();
+    if (nSrcW <= 2 * nMargin || nSrcH <= 2 * nMargin)
+        return false;
+    const int mx = (2 * nMargin >= cx) ? 0 : nMargin;
+    const int my = (2 * nMargin >= cy) ? 0 : nMargin;
+    const bool bTint = clrTint != (COLORREF)-1;
+    for (int y = 0; y < cy; ++y)
+    {
+        const BYTE* pRow = bmpPicture.GetScanLine(NineGridSource(y, cy, nSrcH, my, my));
+        DWORD* pOut = pDst + size_t(y) * size_t(cx);
+        if (pRow == NULL)
+        {
+            ::memset(pOut, 0, size_t(cx) * 4);
+            continue;
+        }
+        for (int x = 0; x < cx; ++x)
+        {
+            const BYTE* p = pRow + 4 * NineGridSource(x, cx, nSrcW, mx, mx);
+            const unsigned a = p[3];
+            unsigned b = p[0], g = p[1], r = p[2];
+            if (bTint)
+            {
+                b = GetBValue(clrTint);
+                g = GetGValue(clrTint);
+                r = GetRValue(clrTint);
+            }
+            // Pre-multiplied: a pixel of alpha 0 adds nothing.
+            pOut[x] = (a << 24) | ((r * a / 255) << 16) | ((g * a / 255) << 8) | (b * a / 255);
+        }
+    }
+    return true;
+}
+
+CExtShadowCtrl::CExtShadowCtrl()
+{
+    ::SetRectEmpty(&m_rcShadowOffsets);
+    ::SetRectEmpty(&m_rcImageMargins);
+}
+
+CExtShadowCtrl::~CExtShadowCtrl()
+{
+    if (GetSafeHwnd() != NULL)
+        DestroyWindow();
+    DropComposed();
+}
+
+bool CExtShadowCtrl::IsSupported()
+{
+    return g_PaintManagerHolder.m_bIsWin2000OrLater && g_PaintManagerHolder.m_pfnSetLayeredWindowAttributes != NULL &&
+           g_PaintManagerHolder.m_pfnUpdateLayeredWindow != NULL &&
+           g_PaintManagerHolder.GetScreenBitsPerPixel() >= 15;
+}
+
+bool CExtShadowCtrl::RegisterShadowClass()
+{
+    WNDCLASSA wc;
+    ::memset(&wc, 0, sizeof(wc));
+    wc.style = CS_GLOBALCLASS | CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = ::DefWindowProcA;
+    wc.hInstance = AfxGetInstanceHandle();
+    wc.hCursor = ::LoadCursor(NULL, IDC_ARROW);
+    wc.lpszClassName = g_szClassName;
+    return AfxRegisterClass(&wc) != FALSE;
+}
+
+void CExtShadowCtrl::DropComposed()
+{
+    if (m_bmpComposed != NULL)
+        ::DeleteObject(m_bmpComposed);
+    m_bmpComposed = NULL;
+    m_sizeComposed.cx = m_sizeComposed.cy = 0;
+}
+
+bool CExtShadowCtrl::Create(HWND hWndOwner, int n)
+{
+    if (GetSafeHwnd() != NULL)
+        DestroyWindow();
+    if (n <= 0 || !IsSupported() || hWndOwner == NULL || !::IsWindow(hWndOwner) ||
+        (::GetWindowLongPtrA(hWndOwner, GWL_STYLE) & WS_CHILD) != 0)
+        return false;
+    if (!RegisterShadowClass())
+        return false;
+    if (n > 6)
+        n = 6;
+    if (m_bmpShadowImage.IsEmpty() || m_nShadowImageSize != n)
+    {
+        int m = 0;
+        if (!stat_LoadShadowPicture(n, m_bmpShadowImage, m))
+        {
+            m_bmpShadowImage.Empty();
+            return false;
+        }
+        m_nShadowImageSize = n;
+        ::SetRect(&m_rcShadowOffsets, 0, 0, n, n);
+        ::SetRect(&m_rcImageMargins, m, m, m, m);
+        DropComposed();
+    }
+    RECT rcOwner;
+    if (!::GetWindowRect(hWndOwner, &rcOwner))
+        return false;
+    const int cx = rcOwner.right - rcOwner.left + m_rcShadowOffsets.left + m_rcShadowOffsets.right;
+    const int cy = rcOwner.bottom - rcOwner.top + m_rcShadowOffsets.top + m_rcShadowOffsets.bottom;
+    if (cx <= 0 || cy <= 0)
+        return false;
+    // A picture composed for another size belongs to an owner that has grown
+    // or shrunk since.
+    if (m_bmpComposed != NULL && (m_sizeComposed.cx != cx || m_sizeComposed.cy != cy))
+        DropComposed();
+    if (m_bmpComposed == NULL)
+    {
+        BITMAPINFO bmi;
+        ::memset(&bmi, 0, sizeof(bmi));
+        bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        bmi.bmiHeader.biWidth = cx;
+        bmi.bmiHeader.biHeight = -cy; // top-down
+        bmi.bmiHeader.biPlanes = 1;
+        bmi.bmiHeader.biBitCount = 32;
+        bmi.bmiHeader.biCompression = BI_RGB;
+        void* pBits = NULL;
+        HBITMAP hBitmap = ::CreateDIBSection(NULL, &bmi, DIB_RGB_COLORS, &pBits, NULL, 0);
+        if (hBitmap == NULL || pBits == NULL)
+        {
+            if (hBitmap != NULL)
+                ::DeleteObject(hBitmap);
+            return false;
+        }
+        CExtPaintManager* pPM = g_PaintManagerHolder.GetCurrent();
+        const COLORREF clrTint = pPM != NULL ? pPM->GetShadowAdjustColor() : (COLORREF)-1;
+        if (!stat_ComposeShadowNineGrid(m_bmpShadowImage, m_rcImageMargins.left, clrTint, (DWORD*)pBits, cx, cy))
+        {
+            ::DeleteObject(hBitmap);
+            return false;
+        }
+        ::GdiFlush();
+        m_bmpComposed = hBitmap;
+        m_sizeComposed.cx = cx;
+        m_sizeComposed.cy = cy;
+    }
+    DWORD dwExStyle = WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOPMOST;
+    if (g_PaintManagerHolder.m_bIsWin2000OrLater)
+        dwExStyle |= WS_EX_NOINHERITLAYOUT;
+    // The system keeps an owned window above its owner, so a shadow owned by
+    // the popup could never lie below it: it is owned by the popup's own
+    // owner instead, and the popup destroys it before itself.
+    if (!CreateEx(dwExStyle, g_szClassName, NULL, WS_POPUP, rcOwner.left - m_rcShadowOffsets.left,
+                  rcOwner.top - m_rcShadowOffsets.top, cx, cy, ::GetWindow(hWndOwner, GW_OWNER), NULL))
+        return false;
+    if (!UpdateLayered(255))
+    {
+        // A layered window that was never updated would stay behind hidden.
+        DestroyWindow();
+        return false;
+    }
+    ::SetWindowPos(m_hWnd, hWndOwner, 0, 0, 0, 0,
+                   SWP_NOSIZE | SWP_NOMOVE | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOCOPYBITS |
+                       SWP_NOSENDCHANGING);
+    m_hWndOwner = hWndOwner;
+    return true;
+}
+
+bool CExtShadowCtrl::UpdateLayered(BYTE nAlpha)
+{
+    if (m_bmpComposed == NULL || GetSafeHwnd() == NULL || g_PaintManagerHolder.m_pfnUpdateLayeredWindow == NULL)
+        return false;
+    RECT rcWnd;
+    if (!::GetWindowRect(m_hWnd, &rcWnd))
+        return false;
+    HDC hScreen = ::GetDC(NULL);
+    if (hScreen == NULL)
+        return false;
+    HDC hMem = ::CreateCompatibleDC(hScreen);
+    bool bOk = false;
+    if (hMem != NULL)
+    {
+        HGDIOBJ hOld = ::SelectObject(hMem, m_bmpComposed);
+        POINT ptDst = {rcWnd.left, rcWnd.top};
+        SIZE size = {rcWnd.right - rcWnd.left, rcWnd.bottom - rcWnd.top};
+        POINT ptSrc = {0, 0};
+        BLENDFUNCTION bf = {AC_SRC_OVER, 0, nAlpha, AC_SRC_ALPHA};
+        bOk = g_PaintManagerHolder.m_pfnUpdateLayeredWindow(m_hWnd, hScreen, &ptDst, &size, hMem, &ptSrc, 0, &bf,
+                                                            ULW_ALPHA) != FALSE;
+        ::SelectObject(hMem, hOld);
+        ::DeleteDC(hMem);
+    }
+    ::ReleaseDC(NULL, hScreen);
+    return bOk;
+}
+
+LRESULT CExtShadowCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message)
+    {
+    case WM_NCCALCSIZE:
+        return 0;
+    case WM_MOUSEACTIVATE:
+        return MA_NOACTIVATE;
+    case WM_NCHITTEST:
+        return HTTRANSPARENT;
+    case WM_DESTROY:
+    case WM_NCDESTROY:
+        m_hWndOwner = NULL;
+        DropComposed();
+        break;
+    default:
+        break;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+}

@@ -1,0 +1,14 @@
+// Real input for GUI tests: making a window active and sending keys and
+// mouse events through SendInput (they pass through the thread hooks).
+#pragma once
+#include <windows.h>
+
+// Makes hWnd the foreground window and hFocus (hWnd when NULL) the focus
+// window, pumping until the system agrees.
+bool MakeActive(HWND hWnd, HWND hFocus = NULL);
+
+void SendKey(WORD vk, bool bUp);
+void PressKey(WORD vk);
+void MoveMouseTo(POINT ptScreen);
+void SendMouseButton(DWORD dwFlags);
+void SendWheel(int nDelta);
