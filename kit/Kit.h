@@ -12,3 +12,4 @@
 #include "commands/CmdProfile.h"
 #include "commands/CmdManager.h"
 #include "dialogs/Dialogs.h"
+#include "controls/TabPageContainerWnd.h"
