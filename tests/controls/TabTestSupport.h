@@ -68,7 +68,8 @@ inline bool MakeActive(HWND hWnd, HWND hFocus = NULL)
 class CContainerTemplate
 {
 public:
-    CContainerTemplate(const char* pszClass, WORD nID, short cxDlg = 240, short cyDlg = 160)
+    CContainerTemplate(const char* pszClass, WORD nID, short cxDlg = 240, short cyDlg = 160,
+                       DWORD dwStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT)
     {
         auto align = [&]() {
             if (m_words.size() % 2 != 0)
@@ -76,7 +77,7 @@ public:
         };
         m_words.resize(sizeof(DLGTEMPLATE) / sizeof(WORD), 0);
         DLGTEMPLATE* p = reinterpret_cast<DLGTEMPLATE*>(m_words.data());
-        p->style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
+        p->style = dwStyle | DS_SETFONT;
         p->cdit = 1;
         p->x = 10;
         p->y = 10;
@@ -120,8 +121,13 @@ const int kContainerId = 1000;
 class CContainerDlg : public CDialog
 {
 public:
+    // Without a system menu: a lone Alt press then opens no menu loop.
+    explicit CContainerDlg(DWORD dwStyle = WS_POPUP | WS_CAPTION | DS_MODALFRAME)
+        : m_template(CExtTabPageContainerWnd::g_pszClassName, (WORD)kContainerId, 240, 160, dwStyle)
+    {
+    }
     CExtTabPageContainerWnd m_wndContainer;
-    CContainerTemplate m_template{CExtTabPageContainerWnd::g_pszClassName, (WORD)kContainerId};
+    CContainerTemplate m_template;
 
     bool CreateFromTemplate() { return CreateIndirect(m_template.Get(), NULL) != FALSE; }
 
