@@ -256,6 +256,9 @@ public:
     // --- the item's looks ----------------------------------------------------------
     virtual HFONT OnQueryItemFont() const { return NULL; }
     virtual void CreateItemFont(CFont& font, bool bBold, int nOrientation = -1) const;
+    // The item font in the weight given, whatever the strip's styles say
+    // (measuring with the bold reserve needs both weights).
+    void CreateItemFontOfWeight(CFont& font, bool bBold, int nOrientation = -1) const;
     virtual void OnQueryItemStyle(const TAB_ITEM_INFO* pItem, DWORD& dwStyle) const;
     virtual void OnItemStyleChanging(TAB_ITEM_INFO* pItem, DWORD dwOld, DWORD& dwRemove, DWORD& dwAdd);
     virtual void OnQueryItemData(const TAB_ITEM_INFO* pItem, DWORD& dwData) const;

@@ -40,9 +40,13 @@ private:
 
 void CExtTabWnd::CreateItemFont(CFont& font, bool bBold, int nOrientation) const
 {
+    CreateItemFontOfWeight(font, bBold && (m_dwTabWndStyle & TWS_BOLD_SELECTION) != 0 && !IsGrouped(), nOrientation);
+}
+
+void CExtTabWnd::CreateItemFontOfWeight(CFont& font, bool bBold, int nOrientation) const
+{
     if (nOrientation < 0)
         nOrientation = OrientationGet();
-    bBold = bBold && (m_dwTabWndStyle & TWS_BOLD_SELECTION) != 0 && !IsGrouped();
     HFONT hSource = OnQueryItemFont();
     if (hSource == NULL)
     {
@@ -150,7 +154,7 @@ SIZE CExtTabWnd::TAB_ITEM_INFO::Measure(CDC* pDC)
     const CString sText = wnd.OnQueryItemText(this);
     auto measureText = [&](bool bBoldFont) {
         CFont font;
-        wnd.CreateItemFont(font, bBoldFont, TWS_ORIENT_TOP);
+        wnd.CreateItemFontOfWeight(font, bBoldFont, TWS_ORIENT_TOP);
         HGDIOBJ hOld = ::SelectObject(pDC->GetSafeHdc(), font.GetSafeHandle());
         RECT rc = {0, 0, 0, 0};
         ::DrawTextA(pDC->GetSafeHdc(), sText, -1, &rc, DT_SINGLELINE | DT_CALCRECT);
