@@ -12,4 +12,5 @@
 #include "commands/CmdProfile.h"
 #include "commands/CmdManager.h"
 #include "dialogs/Dialogs.h"
+#include "menus/PopupMenuWnd.h"
 #include "controls/TabPageContainerWnd.h"
