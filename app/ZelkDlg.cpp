@@ -3,28 +3,6 @@
 #include "ZelkApp.h"
 #include <cstring>
 
-namespace
-{
-// Control 1000 of the template is the kit's tab page container. Until the
-// dialog holds that control, a plain window of the same class name stands in
-// for it, so that the template can be created.
-void stat_RegisterTabPageContainerClass()
-{
-    const char* const pszClass = "Quarvel-TabPageContainer";
-    WNDCLASSA wndcls;
-    if (::GetClassInfoA(AfxGetInstanceHandle(), pszClass, &wndcls))
-        return;
-    ::memset(&wndcls, 0, sizeof(wndcls));
-    wndcls.style = CS_DBLCLKS;
-    wndcls.lpfnWndProc = ::DefWindowProcA;
-    wndcls.hInstance = AfxGetInstanceHandle();
-    wndcls.hCursor = ::LoadCursor(NULL, IDC_ARROW);
-    wndcls.hbrBackground = (HBRUSH)(COLOR_BTNFACE + 1);
-    wndcls.lpszClassName = pszClass;
-    ::RegisterClassA(&wndcls);
-}
-} // namespace
-
 BEGIN_MESSAGE_MAP(CZelkDlg, CDialog)
     ON_COMMAND(IDM_ABOUTBOX, OnAbout)
     ON_WM_PAINT()
@@ -33,7 +11,6 @@ END_MESSAGE_MAP()
 
 CZelkDlg::CZelkDlg(CWnd* pParent) : CDialog(IDD_ZELK_DIALOG, pParent)
 {
-    stat_RegisterTabPageContainerClass();
     m_hIcon = AfxGetApp()->LoadIcon(IDR_MAINFRAME);
 }
 

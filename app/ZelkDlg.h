@@ -23,6 +23,6 @@ protected:
 
     CButton m_btnOk;
     CButton m_btnCancel;
-    CWnd m_wndTabPageContainer;
+    CExtTabPageContainerWnd m_wndTabPageContainer;
     HICON m_hIcon;
 };

@@ -13,3 +13,4 @@
 #include "commands/CmdManager.h"
 #include "dialogs/Dialogs.h"
 #include "menus/PopupMenuWnd.h"
+#include "controls/TabPageContainerWnd.h"

@@ -1,0 +1,529 @@
+// The tab page container: its window class, the strip it makes, its pages,
+// switching between them, its background and its keyboard shortcuts.
+#include "controls/TabPageContainerWnd.h"
+#include <algorithm>
+
+const char* const CExtTabPageContainerWnd::g_pszClassName = "Quarvel-TabPageContainer";
+bool CExtTabPageContainerWnd::g_bDefaultCtrlPageUpDown = true;
+bool CExtTabPageContainerWnd::g_bDefaultCtrlTab = false;
+bool CExtTabPageContainerWnd::g_bDefaultAltAccessKeys = true;
+
+CExtTabPageContainerWnd::CExtTabPageContainerWnd()
+    : m_bCtrlPageUpDown(g_bDefaultCtrlPageUpDown), m_bCtrlTab(g_bDefaultCtrlTab),
+      m_bAltAccessKeys(g_bDefaultAltAccessKeys)
+{
+    RegisterTabPageContainerClass();
+    PmBridge_Install(true);
+}
+
+CExtTabPageContainerWnd::~CExtTabPageContainerWnd()
+{
+    UnregisterSpy();
+    if (m_hWnd != NULL && ::IsWindow(m_hWnd))
+        DestroyWindow();
+    // A strip object whose window never came to be is still ours.
+    if (m_pWndTab != NULL && m_pWndTab->GetSafeHwnd() == NULL)
+        delete m_pWndTab;
+    m_pWndTab = NULL;
+    PmBridge_Uninstall();
+}
+
+bool CExtTabPageContainerWnd::RegisterTabPageContainerClass()
+{
+    static bool g_bRegistered = false;
+    if (g_bRegistered)
+        return true;
+    HINSTANCE hInst = AfxGetInstanceHandle();
+    WNDCLASSA wc = {};
+    if (::GetClassInfoA(hInst, g_pszClassName, &wc))
+    {
+        g_bRegistered = true;
+        return true;
+    }
+    wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_GLOBALCLASS;
+    wc.lpfnWndProc = ::DefWindowProcA;
+    wc.hInstance = hInst;
+    wc.hCursor = ::LoadCursor(NULL, IDC_ARROW);
+    wc.lpszClassName = g_pszClassName;
+    if (!AfxRegisterClass(&wc))
+        return false;
+    g_bRegistered = true;
+    return true;
+}
+
+bool CExtTabPageContainerWnd::Create(CWnd* pParent, const RECT& rc, UINT nID, DWORD dwStyle, CCreateContext* pContext)
+{
+    if (!RegisterTabPageContainerClass())
+        return false;
+    m_bCreatedByCreate = true;
+    if (!CWnd::Create(g_pszClassName, "", dwStyle, rc, pParent, nID, pContext))
+        return false;
+    if (!EnsureTabWnd())
+        AfxThrowResourceException();
+    return true;
+}
+
+void CExtTabPageContainerWnd::PreSubclassWindow()
+{
+    CWnd::PreSubclassWindow();
+    if (!m_bCreatedByCreate)
+        ::PostMessageA(m_hWnd, WM_PRIVATE_ENSURE_TAB_WND, 0, 0);
+}
+
+CExtTabWnd* CExtTabPageContainerWnd::OnCreateTabWndObject()
+{
+    CExtTabWnd* pWnd = new CExtTWPC<CExtTabWnd>;
+    pWnd->m_bReflectParentSizing = true;
+    return pWnd;
+}
+
+bool CExtTabPageContainerWnd::EnsureTabWnd()
+{
+    if (m_hWnd == NULL || !::IsWindow(m_hWnd))
+        return false;
+    if (m_pWndTab == NULL)
+        m_pWndTab = OnCreateTabWndObject();
+    if (m_pWndTab == NULL)
+        return false;
+    if (m_pWndTab->GetSafeHwnd() != NULL)
+        return true;
+    const RECT rcEmpty = {0, 0, 0, 0};
+    if (!m_pWndTab->Create(this, rcEmpty, TAB_WND_ID, WS_CHILD | WS_VISIBLE, CExtTabWnd::TWS_ORIENT_BOTTOM))
+    {
+        // The object never got a window, so nothing else will delete it.
+        if (m_pWndTab->GetSafeHwnd() == NULL)
+            delete m_pWndTab;
+        m_pWndTab = NULL;
+        return false;
+    }
+    RepositionPages();
+    RegisterSpy(SPYF_KEYBOARD, true);
+    return true;
+}
+
+CExtTabWnd* CExtTabPageContainerWnd::GetTabWnd() const
+{
+    return (m_pWndTab != NULL && m_pWndTab->GetSafeHwnd() != NULL) ? m_pWndTab : NULL;
+}
+
+int CExtTabPageContainerWnd::PageGetCount() const
+{
+    CExtTabWnd* pTab = GetTabWnd();
+    return pTab != NULL ? pTab->ItemGetCount() : 0;
+}
+
+HWND CExtTabPageContainerWnd::PageGetHwnd(int nIndex) const
+{
+    CExtTabWnd* pTab = GetTabWnd();
+    if (pTab == NULL || pTab->ItemGet(nIndex) == NULL)
+        return NULL;
+    HWND hWnd = (HWND)pTab->ItemLParamGet(nIndex);
+    return ::IsWindow(hWnd) ? hWnd : NULL;
+}
+
+int CExtTabPageContainerWnd::PageSelectionGet() const
+{
+    CExtTabWnd* pTab = GetTabWnd();
+    return pTab != NULL ? pTab->SelectionGet() : -1;
+}
+
+void CExtTabPageContainerWnd::PageSelectionSet(int nIndex)
+{
+    if (CExtTabWnd* pTab = GetTabWnd())
+        pTab->SelectionSet(nIndex, true, true);
+}
+
+bool CExtTabPageContainerWnd::PageInsert(CWnd* pWndPage, LPCTSTR sText, const CExtCmdIcon* pIcon, int nIndex,
+                                         bool bSelect)
+{
+    return PageInsert(AfxGetSafeHwnd(pWndPage), sText, pIcon, nIndex, bSelect);
+}
+
+bool CExtTabPageContainerWnd::PageInsert(HWND hWndPage, LPCTSTR sText, const CExtCmdIcon* pIcon, int nIndex,
+                                         bool bSelect)
+{
+    if (hWndPage == NULL || !::IsWindow(hWndPage) || m_hWnd == NULL || !::IsWindow(m_hWnd) || hWndPage == m_hWnd)
+        return false;
+    if (!EnsureTabWnd())
+        return false;
+    CExtTabWnd* pTab = m_pWndTab;
+    // A window that is a page already is not inserted twice.
+    if (pTab->ItemFindByLParam((LPARAM)hWndPage) >= 0)
+        return false;
+    const int nCount = pTab->ItemGetCount();
+    if (nIndex < 0 || nIndex > nCount)
+        nIndex = nCount;
+    if (::GetParent(hWndPage) != m_hWnd)
+        ::SetParent(hWndPage, m_hWnd);
+    // The first page is always the selected one: a shown page is selected.
+    if (nCount == 0)
+        bSelect = true;
+    if (bSelect)
+    {
+        if (HWND hOld = PageGetHwnd(pTab->SelectionGet()))
+            ::ShowWindow(hOld, SW_HIDE);
+        ::ShowWindow(hWndPage, SW_SHOW);
+    }
+    else
+        ::ShowWindow(hWndPage, SW_HIDE);
+    pTab->ItemInsert(sText, pIcon, 0, nIndex, (LPARAM)hWndPage, false);
+    SyncPageIds();
+    if (!bSelect)
+        pTab->UpdateTabWnd(true);
+    else
+        pTab->SelectionSet(nIndex, true, true);
+    RepositionPages();
+    return true;
+}
+
+int CExtTabPageContainerWnd::PageRemove(int nIndex, int nCount, bool bDestroyPages)
+{
+    if (!EnsureTabWnd())
+        return 0;
+    CExtTabWnd* pTab = m_pWndTab;
+    const int nPages = pTab->ItemGetCount();
+    // Negative or past-the-end indices name no page.
+    if (nIndex < 0 || nIndex >= nPages || nCount <= 0)
+        return 0;
+    nCount = std::min(nCount, nPages - nIndex);
+    HWND hWndSelf = m_hWnd;
+    for (int i = 0; i < nCount; ++i)
+    {
+        HWND hPage = (HWND)pTab->ItemLParamGet(nIndex);
+        pTab->ItemRemove(nIndex, 1, false);
+        if (hPage != NULL && ::IsWindow(hPage))
+        {
+            ::ShowWindow(hPage, SW_HIDE);
+            if (bDestroyPages)
+                ::DestroyWindow(hPage);
+            else
+                ::SetWindowLongPtrA(hPage, GWLP_ID, PAGE_ID_DETACHED);
+        }
+        if (!::IsWindow(hWndSelf) || GetTabWnd() == NULL)
+            return i + 1;
+    }
+    if (pTab->ItemGetCount() > 0)
+    {
+        SyncPageIds();
+        pTab->SelectionSet(nIndex > 0 ? std::min(nIndex - 1, pTab->ItemGetCount() - 1) : 0, true, true);
+    }
+    RepositionPages();
+    pTab->UpdateTabWnd(true);
+    return nCount;
+}
+
+void CExtTabPageContainerWnd::SyncPageIds()
+{
+    CExtTabWnd* pTab = GetTabWnd();
+    if (pTab == NULL)
+        return;
+    for (int i = 0; i < pTab->ItemGetCount(); ++i)
+        if (HWND hPage = PageGetHwnd(i))
+            ::SetWindowLongPtrA(hPage, GWLP_ID, PAGE_ID_FIRST + i);
+}
+
+void CExtTabPageContainerWnd::RepositionPages()
+{
+    CExtTabWnd* pTab = GetTabWnd();
+    if (pTab == NULL || m_hWnd == NULL)
+        return;
+    const int nSel = pTab->SelectionGet();
+    RepositionBars(0, 0xFFFF, PAGE_ID_FIRST + std::max(nSel, 0));
+    if (HWND hPage = PageGetHwnd(nSel))
+        if (!::IsWindowVisible(hPage))
+            ::ShowWindow(hPage, SW_SHOW);
+}
+
+void CExtTabPageContainerWnd::SyncPageRects()
+{
+    CExtTabWnd* pTab = GetTabWnd();
+    if (pTab == NULL || pTab->ItemGetCount() == 0 || pTab->SelectionGet() < 0)
+        return;
+    RepositionPages();
+    HWND hSel = ::GetDlgItem(m_hWnd, PAGE_ID_FIRST + pTab->SelectionGet());
+    if (hSel == NULL)
+        return;
+    RECT rcSel;
+    ::GetWindowRect(hSel, &rcSel);
+    ::MapWindowPoints(NULL, m_hWnd, (POINT*)&rcSel, 2);
+    for (int i = 0; i < pTab->ItemGetCount(); ++i)
+    {
+        HWND hPage = ::GetDlgItem(m_hWnd, PAGE_ID_FIRST + i);
+        if (hPage == NULL || hPage == hSel)
+            continue;
+        RECT rc;
+        ::GetWindowRect(hPage, &rc);
+        ::MapWindowPoints(NULL, m_hWnd, (POINT*)&rc, 2);
+        if (!::EqualRect(&rc, &rcSel))
+            ::MoveWindow(hPage, rcSel.left, rcSel.top, rcSel.right - rcSel.left, rcSel.bottom - rcSel.top, TRUE);
+    }
+}
+
+void CExtTabPageContainerWnd::OnSyncTabWndVisibility()
+{
+    CExtTabWnd* pTab = GetTabWnd();
+    if (pTab == NULL)
+        return;
+    const bool bShow = pTab->ItemGetCount() > 0 && pTab->ItemGetVisibleCount() > 0 && m_bShowTabWnd;
+    const bool bShown = (pTab->GetStyle() & WS_VISIBLE) != 0;
+    if (bShow && !bShown)
+    {
+        ::ShowWindow(pTab->m_hWnd, SW_SHOWNA);
+        ::SetWindowPos(pTab->m_hWnd, NULL, 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    }
+    else if (!bShow && bShown)
+        ::ShowWindow(pTab->m_hWnd, SW_HIDE);
+}
+
+bool CExtTabPageContainerWnd::OnTabWndSelectionChange(int nOld, int nNew, bool bBefore)
+{
+    if (bBefore)
+        return true;
+    CExtTabWnd* pTab = GetTabWnd();
+    if (pTab == NULL || pTab->ItemGet(nNew) == NULL)
+        return true;
+    RepositionBars(0, 0xFFFF, PAGE_ID_FIRST + nNew);
+    HWND hNew = PageGetHwnd(nNew);
+    HWND hOld = nOld != nNew ? PageGetHwnd(nOld) : NULL;
+    if (hNew != NULL)
+        ::ShowWindow(hNew, SW_SHOW);
+    if (hOld != NULL)
+        ::ShowWindow(hOld, SW_HIDE);
+    if (::GetFocus() != NULL && hNew != NULL)
+        ::SetFocus(hNew);
+    SyncPageRects();
+    return true;
+}
+
+// Frame windows own the close button and closing of pages; this system has
+// none, so in every placement these do nothing.
+bool CExtTabPageContainerWnd::OnTabWndClickedButton(int nHitTest, bool bDown, int nMouseButton, UINT nFlags)
+{
+    (void)nHitTest, (void)bDown, (void)nMouseButton, (void)nFlags;
+    return false;
+}
+
+void CExtTabPageContainerWnd::OnTabWndItemCloseClicked(int nIndex)
+{
+    (void)nIndex;
+}
+
+void CExtTabPageContainerWnd::OnTabWndItemMoved()
+{
+    SyncPageIds();
+}
+
+bool CExtTabPageContainerWnd::SwitchPage(bool bForward)
+{
+    CExtTabWnd* pTab = GetTabWnd();
+    if (pTab == NULL || pTab->ItemGetCount() < 2 || !IsFocusInside())
+        return false;
+    const int nCount = pTab->ItemGetCount();
+    const int nStart = std::max(pTab->SelectionGet(), 0);
+    int i = nStart;
+    for (;;)
+    {
+        i = bForward ? (i + 1) % nCount : (i + nCount - 1) % nCount;
+        if (i == nStart)
+            return true;
+        const CExtTabWnd::TAB_ITEM_INFO* pItem = pTab->ItemGet(i);
+        if (pItem->IsVisible() && pItem->IsEnabled())
+            break;
+    }
+    pTab->SelectionSet(i, true, true);
+    return true;
+}
+
+void CExtTabPageContainerWnd::ModifyTabStyle(DWORD dwStyle, bool bSet)
+{
+    CExtTabWnd* pTab = GetTabWnd();
+    if (pTab == NULL)
+        return;
+    pTab->ModifyTabWndStyle(bSet ? 0 : dwStyle, bSet ? dwStyle : 0, true);
+    RepositionPages();
+}
+
+bool CExtTabPageContainerWnd::IsCloseButtonShown() const
+{
+    CExtTabWnd* pTab = GetTabWnd();
+    return pTab != NULL && (pTab->GetTabWndStyle() & CExtTabWnd::TWS_SHOW_CLOSE) != 0;
+}
+
+int CExtTabPageContainerWnd::OrientationGet() const
+{
+    CExtTabWnd* pTab = GetTabWnd();
+    return pTab != NULL ? pTab->OrientationGet() : CExtTabWnd::TWS_ORIENT_BOTTOM;
+}
+
+HFONT CExtTabPageContainerWnd::GetPageFont() const
+{
+    HFONT hFont = m_hWnd != NULL ? (HFONT)::SendMessageA(m_hWnd, WM_GETFONT, 0, 0) : NULL;
+    if (hFont == NULL && m_hWnd != NULL && ::GetParent(m_hWnd) != NULL)
+        hFont = (HFONT)::SendMessageA(::GetParent(m_hWnd), WM_GETFONT, 0, 0);
+    if (hFont == NULL)
+        hFont = (HFONT)::GetStockObject(DEFAULT_GUI_FONT);
+    if (hFont == NULL)
+        hFont = (HFONT)::GetStockObject(SYSTEM_FONT);
+    return hFont;
+}
+
+void CExtTabPageContainerWnd::OnPaintBackground(CDC& dc)
+{
+    RECT rcClient;
+    ::GetClientRect(m_hWnd, &rcClient);
+    CExtPaintManager* pPM = PmBridge_GetPM();
+    if (pPM->IsInheritedBackgroundEnabledFor(this) && pPM->PaintInheritedBackground(true, dc, this))
+        return;
+    dc.FillSolidRect(&rcClient, pPM->GetColor(CExtPaintManager::CLR_FACE_NORMAL, this));
+}
+
+LRESULT CExtTabPageContainerWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message)
+    {
+    case WM_CREATE:
+        if (!EnsureTabWnd())
+            return -1;
+        break;
+    case WM_DESTROY:
+        UnregisterSpy();
+        m_pWndTab = NULL;
+        break;
+    case WM_SIZE:
+    case WM_WINDOWPOSCHANGED:
+        RepositionPages();
+        break;
+    case WM_PAINT:
+    {
+        CPaintDC dc(this);
+        OnPaintBackground(dc);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return 0;
+    case WM_CLOSE:
+        if ((GetStyle() & WS_CHILD) != 0)
+            return 0;
+        break;
+    case WM_PRINT:
+    case WM_PRINTCLIENT:
+    {
+        HDC hDC = (HDC)wParam;
+        if (hDC == NULL)
+            return 0;
+        CDC* pDC = CDC::FromHandle(hDC);
+        if ((lParam & (PRF_ERASEBKGND | PRF_CLIENT)) != 0 || message == WM_PRINTCLIENT)
+            OnPaintBackground(*pDC);
+        if ((lParam & PRF_CHILDREN) != 0)
+            for (HWND hChild = ::GetWindow(m_hWnd, GW_CHILD); hChild != NULL;
+                 hChild = ::GetWindow(hChild, GW_HWNDNEXT))
+            {
+                if (!::IsWindowVisible(hChild))
+                    continue;
+                RECT rc;
+                ::GetWindowRect(hChild, &rc);
+                ::MapWindowPoints(NULL, m_hWnd, (POINT*)&rc, 2);
+                const int nSaved = ::SaveDC(hDC);
+                ::SetViewportOrgEx(hDC, rc.left, rc.top, NULL);
+                ::SendMessageA(hChild, WM_PRINT, (WPARAM)hDC, PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
+                ::RestoreDC(hDC, nSaved);
+            }
+        return 1;
+    }
+    case WM_PRIVATE_ENSURE_TAB_WND:
+        EnsureTabWnd();
+        return 0;
+    case WM_SETFOCUS:
+    {
+        const LRESULT lResult = CWnd::WindowProc(message, wParam, lParam);
+        if (HWND hPage = PageGetHwnd(PageSelectionGet()))
+            ::SetFocus(hPage);
+        return lResult;
+    }
+    case WM_SETFONT:
+        m_hFont = (HFONT)wParam;
+        RepositionPages();
+        if (LOWORD(lParam) != 0)
+            ::InvalidateRect(m_hWnd, NULL, TRUE);
+        return 0;
+    case WM_GETFONT:
+        return (LRESULT)m_hFont;
+    default:
+        break;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+}
+
+bool CExtTabPageContainerWnd::IsFocusInside() const
+{
+    HWND hFocus = ::GetFocus();
+    return hFocus != NULL && m_hWnd != NULL && (hFocus == m_hWnd || ::IsChild(m_hWnd, hFocus));
+}
+
+bool CExtTabPageContainerWnd::HandleSwitchKey(const MSG& msg)
+{
+    if (msg.message != WM_KEYDOWN)
+        return false;
+    const bool bCtrl = ::GetKeyState(VK_CONTROL) < 0, bShift = ::GetKeyState(VK_SHIFT) < 0,
+               bAlt = ::GetKeyState(VK_MENU) < 0;
+    if (m_bCtrlPageUpDown && (msg.wParam == VK_PRIOR || msg.wParam == VK_NEXT) && bCtrl && !bShift && !bAlt)
+    {
+        SwitchPage(msg.wParam == VK_NEXT);
+        return true;
+    }
+    if (m_bCtrlTab && msg.wParam == VK_TAB && bCtrl && !bAlt)
+    {
+        SwitchPage(!bShift);
+        return true;
+    }
+    return false;
+}
+
+BOOL CExtTabPageContainerWnd::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg != NULL && pMsg->hwnd == m_hWnd && HandleSwitchKey(*pMsg))
+        return TRUE;
+    return CWnd::PreTranslateMessage(pMsg);
+}
+
+bool CExtTabPageContainerWnd::SpyKey(MSG& msg)
+{
+    if (m_hWnd == NULL || !::IsWindowVisible(m_hWnd) || !IsFocusInside())
+        return false;
+    const bool bDown = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
+    const bool bUp = msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP;
+    // The key-up of an access key that already selected its page.
+    if (bUp && m_nAccessKeyDown != 0 && msg.wParam == m_nAccessKeyDown)
+    {
+        m_nAccessKeyDown = 0;
+        return true;
+    }
+    if (HandleSwitchKey(msg))
+        return true;
+    if (!bDown || !m_bAltAccessKeys)
+        return false;
+    const bool bCtrl = ::GetKeyState(VK_CONTROL) < 0, bShift = ::GetKeyState(VK_SHIFT) < 0,
+               bAlt = ::GetKeyState(VK_MENU) < 0;
+    CExtTabWnd* pTab = GetTabWnd();
+    if (!bAlt || bShift || bCtrl || pTab == NULL)
+        return false;
+    BYTE keys[256];
+    if (!::GetKeyboardState(keys))
+        return false;
+    // Translated without Alt and Ctrl, so the key gives its plain character.
+    keys[VK_MENU] = keys[VK_LMENU] = keys[VK_RMENU] = 0;
+    keys[VK_CONTROL] = keys[VK_LCONTROL] = keys[VK_RCONTROL] = 0;
+    HKL hkl = ::GetKeyboardLayout(0);
+    const UINT nScan = ::MapVirtualKeyExA((UINT)msg.wParam, MAPVK_VK_TO_VSC, hkl);
+    WORD ch = 0;
+    if (::ToAsciiEx((UINT)msg.wParam, nScan, keys, &ch, 0, hkl) != 1)
+        return false;
+    const int nSel = pTab->SelectionGet();
+    const int nFound = pTab->ItemFindByAccessChar((char)(ch & 0xFF), nSel, true);
+    if (nFound < 0 || nFound == nSel)
+        return false;
+    m_nAccessKeyDown = (UINT)msg.wParam;
+    pTab->SelectionSet(nFound, true, true);
+    return true;
+}

@@ -1,0 +1,584 @@
+// The tab strip's messages and mouse handling: pressing and releasing items
+// and buttons, smooth and page scrolling, hover and hover selection, the
+// close glyph and dragging items to new places.
+#include "controls/TabWnd.h"
+#include <algorithm>
+#include <cstdlib>
+
+LRESULT CExtTabWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message)
+    {
+    case WM_PAINT:
+    {
+        CPaintDC dc(this);
+        RECT rcClient;
+        ::GetClientRect(m_hWnd, &rcClient);
+        if (!::IsRectEmpty(&rcClient))
+            OnPaintEntire(dc, rcClient);
+        return 0;
+    }
+    case WM_PRINT:
+    case WM_PRINTCLIENT:
+    {
+        RECT rcClient;
+        ::GetClientRect(m_hWnd, &rcClient);
+        CDC* pDC = CDC::FromHandle((HDC)wParam);
+        if (pDC != NULL && wParam != 0)
+            OnPaintEntire(*pDC, rcClient);
+        return 1;
+    }
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_SIZE:
+    case WM_WINDOWPOSCHANGED:
+    {
+        const LRESULT lResult = CWnd::WindowProc(message, wParam, lParam);
+        if (::IsWindowVisible(m_hWnd))
+        {
+            CancelToolTips();
+            UpdateTabWnd(true);
+        }
+        return lResult;
+    }
+    case WM_SHOWWINDOW:
+    {
+        const LRESULT lResult = CWnd::WindowProc(message, wParam, lParam);
+        if (wParam != 0)
+        {
+            m_dwTrackFlags |= TRACKF_LAYOUT_NEEDED;
+            ::InvalidateRect(m_hWnd, NULL, FALSE);
+        }
+        return lResult;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    {
+        const int nButton = (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP)   ? 1
+                            : (message == WM_RBUTTONDOWN || message == WM_RBUTTONUP) ? 2
+                                                                                      : 3;
+        const bool bDown = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
+        POINT pt = {(short)LOWORD(lParam), (short)HIWORD(lParam)};
+        HWND hWnd = m_hWnd;
+        if (OnMouseTrackClick(pt, bDown, nButton, (UINT)wParam))
+            return 0;
+        if (!::IsWindow(hWnd))
+            return 0;
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+    case WM_CONTEXTMENU:
+        return 0;
+    case WM_MOUSEMOVE:
+    {
+        POINT pt = {(short)LOWORD(lParam), (short)HIWORD(lParam)};
+        OnMouseTrackMove(pt);
+        return 0;
+    }
+    case WM_MOUSEACTIVATE:
+    {
+        HWND hParent = ::GetParent(m_hWnd);
+        HWND hTop = ::GetAncestor(m_hWnd, GA_ROOT);
+        if (hParent != NULL && ::GetForegroundWindow() != ::GetLastActivePopup(hTop))
+            ::SetFocus(hParent);
+        return MA_NOACTIVATE;
+    }
+    case WM_SETFOCUS:
+    {
+        HWND hParent = ::GetParent(m_hWnd);
+        if (hParent != NULL)
+            ::SetFocus(hParent);
+        return 0;
+    }
+    case WM_CAPTURECHANGED:
+    {
+        const LRESULT lResult = CWnd::WindowProc(message, wParam, lParam);
+        HWND hNew = (HWND)lParam;
+        if (hNew == NULL || hNew == m_hWnd)
+        {
+            if ((m_dwTrackFlags & TRACKF_HOVER) != 0 && !m_bDragging)
+                ::SendMessageA(m_hWnd, WM_CANCELMODE, 0, 0);
+        }
+        else
+        {
+            PressRelease(false);
+            HoverClear(false);
+        }
+        return lResult;
+    }
+    case WM_CANCELMODE:
+    {
+        const LRESULT lResult = CWnd::WindowProc(message, wParam, lParam);
+        if ((m_dwTabWndStyle & TWS_PAGE_SCROLL) == 0)
+        {
+            m_nScrollPending = 0;
+            ::KillTimer(m_hWnd, TIMER_SCROLL);
+        }
+        PressRelease(true);
+        HoverClear(true);
+        return lResult;
+    }
+    case WM_TIMER:
+        if (wParam == TIMER_SCROLL)
+        {
+            OnTimerScroll();
+            return 0;
+        }
+        if (wParam == TIMER_HOVER_SELECT)
+        {
+            OnTimerHoverSelect();
+            return 0;
+        }
+        break;
+    case WM_SETCURSOR:
+        ::SetCursor(::LoadCursor(NULL, IDC_ARROW));
+        return TRUE;
+    case WM_SETFONT:
+        m_hFont = (HFONT)wParam;
+        m_dwTrackFlags |= TRACKF_LAYOUT_NEEDED;
+        if (LOWORD(lParam) != 0)
+            ::InvalidateRect(m_hWnd, NULL, FALSE);
+        return 0;
+    case WM_GETFONT:
+        return (LRESULT)m_hFont;
+    case WM_SIZEPARENT:
+        return OnSizeParent((AFX_SIZEPARENTPARAMS*)lParam);
+    case WM_DESTROY:
+        ::KillTimer(m_hWnd, TIMER_SCROLL);
+        ::KillTimer(m_hWnd, TIMER_HOVER_SELECT);
+        m_nScrollPending = 0;
+        break;
+    case WM_NCDESTROY:
+        ItemRemoveAll(false);
+        m_iconItemClose.Empty();
+        break;
+    default:
+        break;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+}
+
+void CExtTabWnd::RepaintNow()
+{
+    if (m_hWnd != NULL && ::IsWindow(m_hWnd))
+    {
+        ::InvalidateRect(m_hWnd, NULL, FALSE);
+        ::UpdateWindow(m_hWnd);
+    }
+}
+
+// Takes the capture only when the strip does not hold it already, so a
+// press that just began is never cancelled by its own capture change.
+void CExtTabWnd::TakeCapture()
+{
+    if (CExtMouseCaptureSink::GetCapture() != m_hWnd)
+        CExtMouseCaptureSink::SetCapture(m_hWnd);
+}
+
+void CExtTabWnd::ReleaseOwnCapture()
+{
+    if (CExtMouseCaptureSink::GetCapture() == m_hWnd)
+        CExtMouseCaptureSink::ReleaseCapture();
+}
+
+bool CExtTabWnd::CanReactToMouse() const
+{
+    if (m_hWnd == NULL || !::IsWindowEnabled(m_hWnd) || !::IsWindowVisible(m_hWnd))
+        return false;
+    HWND hActive = ::GetActiveWindow();
+    if (hActive == NULL || !::IsWindowEnabled(hActive) || !::IsWindowVisible(hActive))
+        return false;
+    return hActive == m_hWnd || ::IsChild(hActive, m_hWnd);
+}
+
+DWORD CExtTabWnd::PushedBitOf(int nHitTest) const
+{
+    switch (nHitTest)
+    {
+    case __ETWH_BUTTON_LEFTUP: return TRACKF_PUSHED_BACK;
+    case __ETWH_BUTTON_RIGHTDOWN: return TRACKF_PUSHED_FORWARD;
+    case __ETWH_BUTTON_SCROLL_HOME: return TRACKF_PUSHED_HOME;
+    case __ETWH_BUTTON_SCROLL_END: return TRACKF_PUSHED_END;
+    case __ETWH_BUTTON_HELP: return TRACKF_PUSHED_HELP;
+    case __ETWH_BUTTON_CLOSE: return TRACKF_PUSHED_CLOSE;
+    case __ETWH_BUTTON_TAB_LIST: return TRACKF_PUSHED_TAB_LIST;
+    default: return 0;
+    }
+}
+
+bool CExtTabWnd::IsButtonEnabled(int nHitTest) const
+{
+    const DWORD s = m_dwTabWndStyle;
+    switch (nHitTest)
+    {
+    case __ETWH_BUTTON_LEFTUP: return (s & TWS_SCROLL_BACK_ENABLED) != 0;
+    case __ETWH_BUTTON_RIGHTDOWN: return (s & TWS_SCROLL_FORWARD_ENABLED) != 0;
+    case __ETWH_BUTTON_HELP: return (s & TWS_ENABLE_HELP) != 0;
+    case __ETWH_BUTTON_CLOSE: return (s & TWS_ENABLE_CLOSE) != 0;
+    case __ETWH_BUTTON_SCROLL_HOME: return (s & TWS_SCROLL_HOME_ENABLED) != 0;
+    case __ETWH_BUTTON_SCROLL_END: return (s & TWS_SCROLL_END_ENABLED) != 0;
+    case __ETWH_BUTTON_TAB_LIST: return (s & TWS_ENABLE_TAB_LIST) != 0 && ItemGetCount() > 0;
+    default: return false;
+    }
+}
+
+bool CExtTabWnd::IsButtonPushed(int nHitTest) const
+{
+    const DWORD dwBit = PushedBitOf(nHitTest);
+    return dwBit != 0 && (m_dwTrackFlags & dwBit) != 0;
+}
+
+bool CExtTabWnd::OnMouseTrackClick(POINT pt, bool bDown, int nMouseButton, UINT nFlags)
+{
+    const int h = ItemHitTest(pt);
+    if (h <= __ETWH_BUTTON_LEFTUP && h >= __ETWH_BUTTON_SCROLL_END)
+        return OnClickedButton(h, bDown, nMouseButton, nFlags);
+    if (h < 0)
+    {
+        PressRelease(true);
+        RepaintNow();
+        return false;
+    }
+    if (bDown)
+        m_ptStartDrag = pt;
+    else if ((m_dwTrackFlags & TRACKF_PRESS) != 0 && m_nPushedTrackingHitTest == h && m_bPushedItemCloseButton)
+    {
+        const TAB_ITEM_INFO* pItem = ItemGet(h);
+        const bool bInside = pItem != NULL && ::PtInRect(&pItem->m_rcCloseButton, pt);
+        // The press ends before the owner hears of the click: the handler
+        // may remove the item or the whole strip.
+        PressRelease(true);
+        if (bInside)
+            OnItemCloseClicked(h);
+        return true;
+    }
+    return OnClickedItem(h, bDown, nMouseButton, nFlags);
+}
+
+bool CExtTabWnd::OnClickedItem(int nIndex, bool bDown, int nMouseButton, UINT nFlags)
+{
+    (void)nFlags;
+    if (bDown)
+    {
+        if (PressTrack(nMouseButton, nIndex))
+            SelectionSet(nIndex, true, true);
+        else
+            PressRelease(true);
+    }
+    else
+        PressRelease(true);
+    return nMouseButton != 2;
+}
+
+bool CExtTabWnd::PressTrack(int nMouseButton, int nHitTest)
+{
+    if ((m_dwTrackFlags & TRACKF_PRESS) != 0 &&
+        (m_nPushedTrackingButton != nMouseButton || m_nPushedTrackingHitTest != nHitTest))
+        return false;
+    m_dwTrackFlags &= ~(DWORD)TRACKF_PUSHED_MASK;
+    if (nHitTest < 0)
+    {
+        if (nMouseButton != 1 || !IsButtonEnabled(nHitTest))
+            return false;
+        m_dwTrackFlags |= PushedBitOf(nHitTest);
+        ::InvalidateRect(m_hWnd, NULL, FALSE);
+    }
+    m_dwTrackFlags |= TRACKF_PRESS;
+    m_bPushedItemCloseButton = false;
+    m_nPushedTrackingButton = nMouseButton;
+    m_nPushedTrackingHitTest = nHitTest;
+    if (const TAB_ITEM_INFO* pItem = ItemGet(nHitTest))
+    {
+        POINT pt;
+        ::GetCursorPos(&pt);
+        ::ScreenToClient(m_hWnd, &pt);
+        const bool bOnlySelected = (m_dwTabWndStyleEx & TWS_EX_CLOSE_ON_SELECTED) != 0;
+        if (::PtInRect(&pItem->m_rcCloseButton, pt) && (!bOnlySelected || nHitTest == m_nSelIndex))
+            m_bPushedItemCloseButton = true;
+    }
+    TakeCapture();
+    return true;
+}
+
+void CExtTabWnd::PressRelease(bool bReleaseCapture)
+{
+    if ((m_dwTabWndStyle & TWS_PAGE_SCROLL) == 0 && m_nScrollPending != 0)
+    {
+        m_nScrollPending = 0;
+        ::KillTimer(m_hWnd, TIMER_SCROLL);
+    }
+    m_ptStartDrag.x = m_ptStartDrag.y = -1;
+    if ((m_dwTrackFlags & TRACKF_PUSHED_MASK) != 0)
+    {
+        m_dwTrackFlags &= ~(DWORD)TRACKF_PUSHED_MASK;
+        UpdateTabWnd(true);
+    }
+    m_bPushedItemCloseButton = false;
+    m_dwTrackFlags &= ~(DWORD)TRACKF_PRESS;
+    m_nPushedTrackingButton = -1;
+    m_nPushedTrackingHitTest = -1;
+    if (bReleaseCapture && (m_dwTrackFlags & TRACKF_HOVER) == 0)
+        ReleaseOwnCapture();
+}
+
+bool CExtTabWnd::OnClickedButton(int nHitTest, bool bDown, int nMouseButton, UINT nFlags)
+{
+    (void)nFlags;
+    if (bDown)
+    {
+        if (PressTrack(nMouseButton, nHitTest))
+        {
+            RepaintNow();
+            if (nHitTest == __ETWH_BUTTON_LEFTUP)
+                Scroll(-1, true);
+            else if (nHitTest == __ETWH_BUTTON_RIGHTDOWN)
+                Scroll(+1, true);
+        }
+        return true;
+    }
+    const bool bWasPushed = IsButtonPushed(nHitTest);
+    PressRelease(true);
+    if (nMouseButton != 1 || !bWasPushed)
+        return true;
+    if (nHitTest == __ETWH_BUTTON_SCROLL_HOME && (m_dwTabWndStyle & TWS_SCROLL_HOME_ENABLED) != 0)
+        ItemEnsureVisible(0, true);
+    else if (nHitTest == __ETWH_BUTTON_SCROLL_END && (m_dwTabWndStyle & TWS_SCROLL_END_ENABLED) != 0)
+        ItemEnsureVisible(ItemGetCount() - 1, true);
+    // The tab-list button's menu needs the kit's popup menu tracking, which
+    // this strip does not use yet; help and close are for derived classes.
+    return true;
+}
+
+void CExtTabWnd::OnMouseTrackMove(POINT pt)
+{
+    if ((m_dwTrackFlags & TRACKF_PRESS) != 0)
+    {
+        if (m_nPushedTrackingHitTest < 0)
+        {
+            if ((m_dwTrackFlags & TRACKF_PUSHED_MASK) == 0 && !ScrollIsSmoothRunning())
+                ::SendMessageA(m_hWnd, WM_CANCELMODE, 0, 0);
+            return;
+        }
+        const int nIndex = m_nPushedTrackingHitTest;
+        if (m_ptStartDrag.x >= 0 && (std::abs(pt.x - m_ptStartDrag.x) > 5 || std::abs(pt.y - m_ptStartDrag.y) > 5) &&
+            !m_bPushedItemCloseButton && ItemCanDrag(nIndex))
+            DragItem(nIndex);
+        return;
+    }
+    if (!CanReactToMouse())
+        return;
+    const int h = ItemHitTest(pt);
+    if (h <= __ETWH_BUTTON_LEFTUP && h >= __ETWH_BUTTON_SCROLL_END)
+    {
+        if (h != m_nHoverTrackingHitTest || (m_dwTrackFlags & TRACKF_HOVER) == 0)
+            HoverSet(h);
+        return;
+    }
+    if (h < 0)
+    {
+        HoverSelectCancel();
+        HoverClear(true);
+        RepaintNow();
+        return;
+    }
+    if (h != m_nHoverTrackingHitTest || (m_dwTrackFlags & TRACKF_HOVER) == 0)
+    {
+        if (!HoverSet(h) || RepaintOnHover())
+            RepaintNow();
+    }
+    if ((m_dwTabWndStyle & TWS_HOVER_SELECT) != 0 && h != m_nDelayedSelIndex)
+        HoverSelectArm(h);
+}
+
+bool CExtTabWnd::HoverSet(int nHitTest)
+{
+    if ((m_dwTrackFlags & TRACKF_HOVER) != 0 && m_nHoverTrackingHitTest == nHitTest)
+        return true;
+    if (!CanReactToMouse())
+        return false;
+    m_dwTrackFlags |= TRACKF_HOVER;
+    m_nHoverTrackingHitTest = nHitTest;
+    m_nHoverIndex = nHitTest;
+    ::InvalidateRect(m_hWnd, NULL, FALSE);
+    TakeCapture();
+    return true;
+}
+
+void CExtTabWnd::HoverClear(bool bReleaseCapture)
+{
+    m_nHoverIndex = -1;
+    if ((m_dwTrackFlags & TRACKF_HOVER) == 0)
+        return;
+    m_dwTrackFlags &= ~(DWORD)TRACKF_HOVER;
+    m_nHoverTrackingHitTest = -1;
+    ::InvalidateRect(m_hWnd, NULL, FALSE);
+    if (bReleaseCapture && (m_dwTrackFlags & TRACKF_PRESS) == 0 && !m_bDragging)
+        ReleaseOwnCapture();
+}
+
+bool CExtTabWnd::RepaintOnHover()
+{
+    return (m_dwTabWndStyleEx & TWS_EX_ITEM_CLOSE) != 0;
+}
+
+void CExtTabWnd::HoverSelectArm(int nIndex)
+{
+    HoverSelectCancel();
+    const TAB_ITEM_INFO* pItem = ItemGet(nIndex);
+    if (pItem == NULL || !pItem->IsVisible())
+        return;
+    m_nDelayedSelIndex = nIndex;
+    ::SetTimer(m_hWnd, TIMER_HOVER_SELECT, HOVER_SELECT_DELAY, NULL);
+}
+
+void CExtTabWnd::HoverSelectCancel()
+{
+    if (m_nDelayedSelIndex >= 0 && m_hWnd != NULL)
+        ::KillTimer(m_hWnd, TIMER_HOVER_SELECT);
+    m_nDelayedSelIndex = -1;
+}
+
+void CExtTabWnd::OnTimerHoverSelect()
+{
+    ::KillTimer(m_hWnd, TIMER_HOVER_SELECT);
+    const int nIndex = m_nDelayedSelIndex;
+    m_nDelayedSelIndex = -1;
+    const TAB_ITEM_INFO* pItem = ItemGet(nIndex);
+    if (pItem == NULL || !pItem->IsVisible() || nIndex == m_nSelIndex)
+        return;
+    POINT pt;
+    ::GetCursorPos(&pt);
+    ::ScreenToClient(m_hWnd, &pt);
+    if (ItemHitTest(pt) == nIndex)
+        SelectionSet(nIndex, true, true);
+}
+
+bool CExtTabWnd::ItemCanDrag(int nIndex) const
+{
+    return ItemGet(nIndex) != NULL && (m_dwTabWndStyle & TWS_ITEM_DRAGGING) != 0 && !IsGrouped();
+}
+
+bool CExtTabWnd::DragItem(int nIndex)
+{
+    if (!ItemCanDrag(nIndex))
+        return false;
+    HWND hWnd = m_hWnd;
+    bool bDestroyed = false;
+    bool* pOldFlag = m_pbDestroyedFlag;
+    m_pbDestroyedFlag = &bDestroyed;
+    TakeCapture();
+    m_bDragging = true;
+    const bool bHorz = OrientationIsHorizontal();
+    bool bQuit = false;
+    int nQuitCode = 0;
+    for (;;)
+    {
+        if (bDestroyed || !::IsWindow(hWnd) || ::GetCapture() != hWnd)
+            break;
+        MSG msg;
+        if (!::PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE))
+        {
+            ::WaitMessage();
+            continue;
+        }
+        const UINT m = msg.message;
+        if (m == WM_QUIT)
+        {
+            ::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE);
+            bQuit = true;
+            nQuitCode = (int)msg.wParam;
+            break;
+        }
+        const bool bEnd = m == WM_LBUTTONUP || (m >= WM_LBUTTONDOWN && m <= WM_MBUTTONDBLCLK && m != WM_MOUSEMOVE) ||
+                          (m >= WM_NCLBUTTONDOWN && m <= WM_NCMBUTTONDBLCLK) || m == WM_MOUSEWHEEL ||
+                          m == WM_CANCELMODE || m == WM_CONTEXTMENU || m == WM_ACTIVATEAPP ||
+                          m == WM_SYSCOLORCHANGE || m == WM_SETTINGCHANGE;
+        if (bEnd)
+        {
+            if (m != WM_LBUTTONUP || msg.hwnd == hWnd)
+                ::PeekMessageA(&msg, NULL, m, m, PM_REMOVE);
+            else
+                ::PeekMessageA(&msg, NULL, m, m, PM_REMOVE);
+            break;
+        }
+        if (m != WM_MOUSEMOVE)
+        {
+            if (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+            {
+                ::TranslateMessage(&msg);
+                ::DispatchMessageA(&msg);
+            }
+            continue;
+        }
+        // Coalesce the moves to the last one.
+        while (::PeekMessageA(&msg, NULL, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE))
+        {
+        }
+        POINT pt;
+        ::GetCursorPos(&pt);
+        ::ScreenToClient(hWnd, &pt);
+        RECT rcClient;
+        ::GetClientRect(hWnd, &rcClient);
+        const int nPos = bHorz ? pt.x : pt.y;
+        const int nNear = bHorz ? rcClient.left : rcClient.top, nFar = bHorz ? rcClient.right : rcClient.bottom;
+        if (nPos >= nNear && nPos < nFar)
+        {
+            if (m_nScrollPending != 0)
+            {
+                m_nScrollPending = 0;
+                ::KillTimer(hWnd, TIMER_SCROLL);
+            }
+            const int h = ItemHitTest(pt);
+            if (h >= 0 && h != nIndex)
+            {
+                if (::PtInRect(&m_rcDragMarker, pt) && std::abs(h - nIndex) == 1)
+                    continue;
+                int L = 0, M = 0, O = 0;
+                GetItemMargins(L, M, O);
+                m_rcDragMarker = ItemGetClientRect(h);
+                (void)L;
+                if (ItemMove(nIndex, h, true))
+                    nIndex = h;
+                else
+                    ::SetRectEmpty(&m_rcDragMarker);
+            }
+        }
+        else if (!ScrollIsSmoothRunning())
+            Scroll(nPos < nNear ? -1 : +1, true);
+    }
+    if (!bDestroyed)
+    {
+        m_pbDestroyedFlag = pOldFlag;
+        if (::IsWindow(hWnd))
+        {
+            m_bDragging = false;
+            // The press ends with the drag.
+            PressRelease(false);
+            ReleaseOwnCapture();
+            ::SetRectEmpty(&m_rcDragMarker);
+            m_nPushedTrackingHitTest = -1;
+            m_nScrollPending = 0;
+            ::KillTimer(hWnd, TIMER_SCROLL);
+            UpdateTabWnd(true);
+        }
+    }
+    if (bQuit)
+        ::PostQuitMessage(nQuitCode);
+    return true;
+}
+
+void CExtTabWnd::PmBridge_OnPaintManagerChanged(CExtPaintManager* pGlobalPM)
+{
+    m_iconItemClose.Empty();
+    m_bCloseIconTried = false;
+    for (int i = 0; i < ItemGetCount(); ++i)
+        m_arrItems[i]->m_icon.OnThemeInstalled();
+    m_dwTrackFlags |= TRACKF_LAYOUT_NEEDED;
+    CExtPmBridge::PmBridge_OnPaintManagerChanged(pGlobalPM);
+}

@@ -1,0 +1,274 @@
+// The tab page container: made from a dialog template, its strip made on the
+// posted message, its pages, switching by keyboard, its background and its
+// clean-up.
+#include "TabTestSupport.h"
+#include "Dib.h"
+#include "GdiLeak.h"
+
+using namespace tabtest;
+
+namespace
+{
+class TabPageContainerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dlg.CreateFromTemplate());
+        m_hDlg = m_dlg.GetSafeHwnd();
+        ASSERT_NE(m_dlg.m_wndContainer.GetSafeHwnd(), (HWND)NULL);
+        // The strip comes with the message the container posted to itself.
+        ASSERT_TRUE(PumpUntil([&]() { return m_dlg.m_wndContainer.GetTabWnd() != NULL; }));
+        ::ShowWindow(m_hDlg, SW_SHOW);
+        PumpPending();
+    }
+    void TearDown() override
+    {
+        if (::IsWindow(m_hDlg))
+            m_dlg.DestroyWindow();
+        for (HWND h : m_pages)
+            if (::IsWindow(h))
+                ::DestroyWindow(h);
+    }
+    HWND MakePage(DWORD dwStyle = WS_CHILD)
+    {
+        HWND h = ::CreateWindowExA(0, "EDIT", "", dwStyle | WS_TABSTOP, 0, 0, 10, 10, m_hDlg, NULL,
+                                   ::GetModuleHandleA(NULL), NULL);
+        m_pages.push_back(h);
+        return h;
+    }
+    CExtTabPageContainerWnd& C() { return m_dlg.m_wndContainer; }
+    RECT ClientRectOf(HWND h)
+    {
+        RECT rc;
+        ::GetWindowRect(h, &rc);
+        ::MapWindowPoints(NULL, C().m_hWnd, (POINT*)&rc, 2);
+        return rc;
+    }
+
+    static bool SameRect(const RECT& a, const RECT& b) { return ::EqualRect(&a, &b) != FALSE; }
+
+    CContainerDlg m_dlg;
+    HWND m_hDlg = NULL;
+    std::vector<HWND> m_pages;
+};
+} // namespace
+
+TEST_F(TabPageContainerTest, FromTemplateTheStripExistsButIsHiddenWithoutPages)
+{
+    char szClass[64] = {};
+    ::GetClassNameA(C().m_hWnd, szClass, sizeof(szClass));
+    EXPECT_STREQ(szClass, "Quarvel-TabPageContainer");
+    CExtTabWnd* pTab = C().GetTabWnd();
+    ASSERT_NE(pTab, nullptr);
+    EXPECT_EQ(::GetDlgCtrlID(pTab->m_hWnd), 256);
+    EXPECT_EQ(::GetParent(pTab->m_hWnd), C().m_hWnd);
+    EXPECT_FALSE(::IsWindowVisible(pTab->m_hWnd));
+    EXPECT_EQ(pTab->OrientationGet(), (int)CExtTabWnd::TWS_ORIENT_BOTTOM);
+    EXPECT_EQ(C().PageGetCount(), 0);
+    EXPECT_EQ(C().PageSelectionGet(), -1);
+}
+
+TEST_F(TabPageContainerTest, EmptyAreaIsPaintedInTheThemeFaceColour)
+{
+    RECT rc;
+    ::GetClientRect(C().m_hWnd, &rc);
+    CTestDib dib(rc.right, rc.bottom, RGB(1, 2, 3));
+    ASSERT_TRUE(dib.IsValid());
+    ::SendMessageA(C().m_hWnd, WM_PRINTCLIENT, (WPARAM)dib.GetSafeHdc(), PRF_CLIENT);
+    const COLORREF clrFace = g_PaintManagerHolder->GetColor(CExtPaintManager::CLR_FACE_NORMAL);
+    EXPECT_TRUE(dib.IsFilled(rc, clrFace));
+}
+
+TEST_F(TabPageContainerTest, PagesGetIdsRectanglesAndVisibility)
+{
+    HWND p0 = MakePage(), p1 = MakePage(), p2 = MakePage();
+    // A window that is not a window is refused.
+    EXPECT_FALSE(C().PageInsert((HWND)NULL, "x"));
+    ASSERT_TRUE(C().PageInsert(p0, "&One", NULL, -1, false)); // the first page is selected anyway
+    EXPECT_EQ(C().PageSelectionGet(), 0);
+    EXPECT_TRUE(::IsWindowVisible(p0));
+    EXPECT_EQ(::GetDlgCtrlID(p0), 257);
+    CExtTabWnd* pTab = C().GetTabWnd();
+    EXPECT_TRUE(::IsWindowVisible(pTab->m_hWnd));
+    ASSERT_TRUE(C().PageInsert(p1, "&Two", NULL, -1, false));
+    EXPECT_TRUE(::IsWindowVisible(p0));
+    EXPECT_FALSE(::IsWindowVisible(p1));
+    EXPECT_EQ(::GetDlgCtrlID(p1), 258);
+    // The strip along the bottom, the selected page above it.
+    RECT rcClient, rcStrip, rcPage = ClientRectOf(p0);
+    ::GetClientRect(C().m_hWnd, &rcClient);
+    rcStrip = ClientRectOf(pTab->m_hWnd);
+    EXPECT_EQ(rcStrip.bottom, rcClient.bottom);
+    EXPECT_EQ(rcStrip.left, rcClient.left);
+    EXPECT_EQ(rcStrip.right, rcClient.right);
+    EXPECT_EQ(rcPage.top, 0);
+    EXPECT_EQ(rcPage.bottom, rcStrip.top);
+    EXPECT_EQ(rcPage.right, rcClient.right);
+    // The strip's height: the items area plus the theme's extra space and 2.
+    const RECT& rcItems = pTab->GetItemsAreaRect();
+    EXPECT_EQ(rcStrip.bottom - rcStrip.top,
+              rcItems.bottom - rcItems.top + pTab->GetExtraSpaceForOrientation(CExtTabWnd::TWS_ORIENT_BOTTOM) + 2);
+    // Insert before: the ids follow the indices.
+    ASSERT_TRUE(C().PageInsert(p2, "&Three", NULL, 0, true));
+    EXPECT_EQ(::GetDlgCtrlID(p2), 257);
+    EXPECT_EQ(::GetDlgCtrlID(p0), 258);
+    EXPECT_EQ(::GetDlgCtrlID(p1), 259);
+    EXPECT_EQ(C().PageSelectionGet(), 0);
+    EXPECT_TRUE(::IsWindowVisible(p2));
+    EXPECT_FALSE(::IsWindowVisible(p0));
+    EXPECT_TRUE(SameRect(rcPage, ClientRectOf(p2)));
+    // Switching by the strip shows one page and gives all the same rectangle.
+    C().PageSelectionSet(2);
+    EXPECT_TRUE(::IsWindowVisible(p1));
+    EXPECT_FALSE(::IsWindowVisible(p2));
+    EXPECT_TRUE(SameRect(rcPage, ClientRectOf(p0)));
+    EXPECT_TRUE(SameRect(rcPage, ClientRectOf(p2)));
+}
+
+TEST_F(TabPageContainerTest, RemovingPages)
+{
+    HWND p[3] = {MakePage(), MakePage(), MakePage()};
+    for (HWND h : p)
+        ASSERT_TRUE(C().PageInsert(h, "page"));
+    ASSERT_EQ(C().PageSelectionGet(), 2);
+    // Refused rows: negative, past the end, nothing to remove.
+    EXPECT_EQ(C().PageRemove(-1), 0);
+    EXPECT_EQ(C().PageRemove(3), 0);
+    EXPECT_EQ(C().PageRemove(0, 0), 0);
+    EXPECT_EQ(C().PageGetCount(), 3);
+    // Removing the selected page at index 2 selects 1.
+    EXPECT_EQ(C().PageRemove(2), 1);
+    EXPECT_FALSE(::IsWindow(p[2]));
+    EXPECT_EQ(C().PageSelectionGet(), 1);
+    EXPECT_TRUE(::IsWindowVisible(p[1]));
+    // Removed without destroying: hidden, with an id no page has.
+    EXPECT_EQ(C().PageRemove(0, 5, false), 2);
+    EXPECT_TRUE(::IsWindow(p[0]));
+    EXPECT_FALSE(::IsWindowVisible(p[0]));
+    EXPECT_FALSE(::IsWindowVisible(p[1]));
+    EXPECT_NE(::GetDlgCtrlID(p[0]), 257);
+    EXPECT_EQ(C().PageGetCount(), 0);
+    EXPECT_FALSE(::IsWindowVisible(C().GetTabWnd()->m_hWnd));
+}
+
+TEST_F(TabPageContainerTest, RemovingTheFirstOfTwoKeepsTheOtherAsPage257)
+{
+    HWND p0 = MakePage(), p1 = MakePage();
+    ASSERT_TRUE(C().PageInsert(p0, "a"));
+    ASSERT_TRUE(C().PageInsert(p1, "b", NULL, -1, false));
+    EXPECT_EQ(C().PageRemove(0), 1);
+    EXPECT_EQ(C().PageSelectionGet(), 0);
+    EXPECT_EQ(::GetDlgCtrlID(p1), 257);
+    EXPECT_TRUE(::IsWindowVisible(p1));
+}
+
+TEST_F(TabPageContainerTest, KeyboardSwitchesPagesWithWrapping)
+{
+    HWND p[3] = {MakePage(), MakePage(), MakePage()};
+    ASSERT_TRUE(C().PageInsert(p[0], "&Alpha"));
+    ASSERT_TRUE(C().PageInsert(p[1], "&Beta"));
+    ASSERT_TRUE(C().PageInsert(p[2], "&Gamma", NULL, -1, false));
+    ASSERT_EQ(C().PageSelectionGet(), 1);
+    ASSERT_TRUE(MakeActive(m_hDlg, p[1]));
+    auto chord = [&](std::initializer_list<WORD> mods, WORD vk) {
+        for (WORD m : mods)
+            SendKey(m, false);
+        SendKey(vk, false);
+        SendKey(vk, true);
+        for (WORD m : mods)
+            SendKey(m, true);
+        PumpPending(100);
+    };
+    chord({VK_CONTROL}, VK_NEXT);
+    EXPECT_EQ(C().PageSelectionGet(), 2);
+    chord({VK_CONTROL}, VK_NEXT);
+    EXPECT_EQ(C().PageSelectionGet(), 0); // wraps
+    chord({VK_CONTROL}, VK_PRIOR);
+    EXPECT_EQ(C().PageSelectionGet(), 2); // wraps back
+    // Ctrl+Tab only once enabled.
+    chord({VK_CONTROL}, VK_TAB);
+    EXPECT_EQ(C().PageSelectionGet(), 2);
+    C().m_bCtrlTab = true;
+    chord({VK_CONTROL}, VK_TAB);
+    EXPECT_EQ(C().PageSelectionGet(), 0);
+    chord({VK_CONTROL, VK_SHIFT}, VK_TAB);
+    EXPECT_EQ(C().PageSelectionGet(), 2);
+    // A disabled page is skipped.
+    ::EnableWindow(p[0], FALSE);
+    chord({VK_CONTROL}, VK_NEXT);
+    EXPECT_EQ(C().PageSelectionGet(), 1);
+}
+
+TEST_F(TabPageContainerTest, AltAccessKeyActsOncePerPress)
+{
+    HWND p[3] = {MakePage(), MakePage(), MakePage()};
+    ASSERT_TRUE(C().PageInsert(p[0], "&Sun"));
+    ASSERT_TRUE(C().PageInsert(p[1], "&Moon", NULL, -1, false));
+    ASSERT_TRUE(C().PageInsert(p[2], "&Star", NULL, -1, false));
+    ASSERT_EQ(C().PageSelectionGet(), 0);
+    ASSERT_TRUE(MakeActive(m_hDlg, p[0]));
+    SendKey(VK_MENU, false);
+    SendKey('S', false);
+    SendKey('S', true);
+    SendKey(VK_MENU, true);
+    PumpPending(100);
+    // One press: the next S after the selection, not the one after that.
+    EXPECT_EQ(C().PageSelectionGet(), 2);
+    SendKey(VK_MENU, false);
+    SendKey('M', false);
+    SendKey('M', true);
+    SendKey(VK_MENU, true);
+    PumpPending(100);
+    EXPECT_EQ(C().PageSelectionGet(), 1);
+}
+
+TEST_F(TabPageContainerTest, CloseToTheContainerLeavesTheDialogAlive)
+{
+    EXPECT_EQ(::SendMessageA(C().m_hWnd, WM_CLOSE, 0, 0), 0);
+    PumpPending();
+    EXPECT_TRUE(::IsWindow(m_hDlg));
+    EXPECT_TRUE(::IsWindow(C().m_hWnd));
+}
+
+TEST_F(TabPageContainerTest, DestructionUnregistersTheSpyAndFreesTheStrip)
+{
+    HWND p0 = MakePage();
+    ASSERT_TRUE(C().PageInsert(p0, "x"));
+    EXPECT_TRUE(C().IsSpyRegistered());
+    HWND hTab = C().GetTabWnd()->m_hWnd;
+    m_dlg.DestroyWindow();
+    EXPECT_FALSE(::IsWindow(hTab));
+    EXPECT_FALSE(C().IsSpyRegistered());
+    EXPECT_EQ(C().GetTabWnd(), nullptr);
+}
+
+TEST(TabPageContainerCycles, CreateAndDestroyLeavesNothing)
+{
+    const long nItemsBefore = CExtTabWnd::TAB_ITEM_INFO::stat_GetLiveCount();
+    EXPECT_TRUE(RunsWithoutWindowLeak([]() {
+        CContainerDlg dlg;
+        if (!dlg.CreateFromTemplate())
+            return false;
+        if (!PumpUntil([&]() { return dlg.m_wndContainer.GetTabWnd() != NULL; }, 2000))
+            return false;
+        HWND hPage = ::CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 1, 1, dlg.m_hWnd, NULL, NULL, NULL);
+        dlg.m_wndContainer.PageInsert(hPage, "page");
+        dlg.DestroyWindow();
+        return true;
+    }, 60));
+    EXPECT_EQ(CExtTabWnd::TAB_ITEM_INFO::stat_GetLiveCount(), nItemsBefore);
+    // The strip's painting and its fonts give back every GDI object.
+    CContainerDlg dlg;
+    ASSERT_TRUE(dlg.CreateFromTemplate());
+    ASSERT_TRUE(PumpUntil([&]() { return dlg.m_wndContainer.GetTabWnd() != NULL; }));
+    HWND hPage = ::CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 1, 1, dlg.m_hWnd, NULL, NULL, NULL);
+    ASSERT_TRUE(dlg.m_wndContainer.PageInsert(hPage, "page"));
+    CExtTabWnd* pTab = dlg.m_wndContainer.GetTabWnd();
+    CTestDib dib(300, 40);
+    EXPECT_TRUE(RunsWithoutGdiLeak([&]() {
+        pTab->UpdateTabWnd(false);
+        return ::SendMessageA(pTab->m_hWnd, WM_PRINTCLIENT, (WPARAM)dib.GetSafeHdc(), PRF_CLIENT) == 1;
+    }, 20000));
+    dlg.DestroyWindow();
+}

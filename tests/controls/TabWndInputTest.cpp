@@ -1,0 +1,251 @@
+// The tab strip under real input: selection on press, double clicks,
+// scrolling by the buttons, hover selection, dragging and the close glyph.
+#include "TabTestSupport.h"
+#include "WndTestUtil.h"
+#include <memory>
+
+using namespace tabtest;
+
+namespace
+{
+class CCountingTab : public CExtTabWnd
+{
+public:
+    void OnItemCloseClicked(int nIndex) override
+    {
+        ++m_nCloseClicks;
+        m_nLastClosed = nIndex;
+    }
+    int m_nCloseClicks = 0;
+    int m_nLastClosed = -1;
+};
+
+class TabWndInputTest : public ::testing::Test
+{
+protected:
+    void Make(DWORD dwStyle, DWORD dwStyleEx = 0, int nItems = 4, const char* pszText = "Caption")
+    {
+        const RECT rc = {0, 0, 400, 40};
+        ASSERT_TRUE(m_tab.Create(m_host.Wnd(), rc, 256, WS_CHILD | WS_VISIBLE, dwStyle));
+        m_tab.ModifyTabWndStyleEx(0, dwStyleEx);
+        for (int i = 0; i < nItems; ++i)
+            m_tab.ItemInsert(pszText);
+        m_tab.UpdateTabWnd(true);
+        ASSERT_TRUE(MakeActive(m_host.m_hWnd));
+        PumpPending();
+    }
+    POINT ScreenOfItem(int i) { return ClientToScreenPt(m_tab.m_hWnd, CentreOf(m_tab.ItemGetClientRect(i))); }
+    POINT ScreenOfButton(int code) { return ClientToScreenPt(m_tab.m_hWnd, CentreOf(m_tab.GetButtonRect(code))); }
+    void Click(POINT pt, DWORD dwDown = MOUSEEVENTF_LEFTDOWN, DWORD dwUp = MOUSEEVENTF_LEFTUP)
+    {
+        MoveMouseTo(pt);
+        SendMouseButton(dwDown);
+        SendMouseButton(dwUp);
+    }
+    void TearDown() override
+    {
+        POINT ptAway = {5, 1000};
+        MoveMouseTo(ptAway);
+    }
+
+    CStripHost m_host{400, 40, 100, 100};
+    CCountingTab m_tab;
+};
+} // namespace
+
+TEST_F(TabWndInputTest, EveryMouseButtonSelectsOnPress)
+{
+    Make(0);
+    struct Row
+    {
+        DWORD dwDown, dwUp;
+        int nItem;
+    };
+    const Row rows[] = {{MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, 1},
+                        {MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP, 2},
+                        {MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP, 3}};
+    for (const Row& r : rows)
+    {
+        MoveMouseTo(ScreenOfItem(r.nItem));
+        SendMouseButton(r.dwDown);
+        EXPECT_EQ(m_tab.SelectionGet(), r.nItem); // before the release
+        SendMouseButton(r.dwUp);
+        EXPECT_EQ(m_tab.SelectionGet(), r.nItem);
+        EXPECT_EQ(m_tab.GetPushedTrackingHitTest(), -1);
+    }
+    // Clicking never moves the focus into the strip.
+    EXPECT_NE(::GetFocus(), m_tab.m_hWnd);
+}
+
+TEST_F(TabWndInputTest, DoubleClickChangesNothing)
+{
+    Make(0);
+    Click(ScreenOfItem(1));
+    ASSERT_EQ(m_tab.SelectionGet(), 1);
+    m_tab.SelectionSet(0, false, true);
+    // The second click of the pair arrives as a double click: swallowed.
+    SendMouseButton(MOUSEEVENTF_LEFTDOWN);
+    SendMouseButton(MOUSEEVENTF_LEFTUP);
+    EXPECT_EQ(m_tab.SelectionGet(), 0);
+}
+
+TEST_F(TabWndInputTest, HoldingAScrollButtonScrollsInStepsOfTenAndStopsOnRelease)
+{
+    Make(0, 0, 30);
+    ASSERT_GT(m_tab.ScrollMaxGet(), 60);
+    MoveMouseTo(ScreenOfButton(CExtTabWnd::__ETWH_BUTTON_RIGHTDOWN));
+    SendMouseButton(MOUSEEVENTF_LEFTDOWN);
+    ASSERT_TRUE(PumpUntil([&]() { return m_tab.ScrollPosGet() >= 30; }, 3000));
+    SendMouseButton(MOUSEEVENTF_LEFTUP);
+    const int nStopped = m_tab.ScrollPosGet();
+    EXPECT_EQ(nStopped % 10, 0);
+    EXPECT_LT(nStopped, m_tab.ScrollMaxGet());
+    PumpPending(300);
+    EXPECT_EQ(m_tab.ScrollPosGet(), nStopped);
+    EXPECT_FALSE(m_tab.ScrollIsSmoothRunning());
+}
+
+TEST_F(TabWndInputTest, PageScrollMovesExactlyOneStripLength)
+{
+    Make(CExtTabWnd::TWS_PAGE_SCROLL, 0, 30);
+    const RECT& rcItems = m_tab.GetItemsAreaRect();
+    const int L = rcItems.right - rcItems.left;
+    ASSERT_GT(m_tab.ScrollMaxGet(), L);
+    Click(ScreenOfButton(CExtTabWnd::__ETWH_BUTTON_RIGHTDOWN));
+    ASSERT_TRUE(PumpUntil([&]() { return !m_tab.ScrollIsSmoothRunning(); }, 5000));
+    EXPECT_EQ(m_tab.ScrollPosGet(), L);
+    // The disabled back button becomes usable and scrolls back to 0.
+    Click(ScreenOfButton(CExtTabWnd::__ETWH_BUTTON_LEFTUP));
+    ASSERT_TRUE(PumpUntil([&]() { return !m_tab.ScrollIsSmoothRunning(); }, 5000));
+    EXPECT_EQ(m_tab.ScrollPosGet(), 0);
+}
+
+TEST_F(TabWndInputTest, HoverSelectsAfterTheDelay)
+{
+    Make(CExtTabWnd::TWS_HOVER_SELECT);
+    m_tab.SelectionSet(0, false, true);
+    MoveMouseTo(ScreenOfItem(1));
+    MoveMouseTo(ScreenOfItem(2)); // moving on restarts the wait for the new item
+    EXPECT_EQ(m_tab.HoverSelectPendingGet(), 2);
+    EXPECT_EQ(m_tab.SelectionGet(), 0);
+    EXPECT_TRUE(PumpUntil([&]() { return m_tab.SelectionGet() == 2; }, 2000));
+}
+
+TEST_F(TabWndInputTest, DraggingKeepsTextDataAndTooltip)
+{
+    Make(CExtTabWnd::TWS_ITEM_DRAGGING);
+    CExtTabWnd::TAB_ITEM_INFO* p = m_tab.ItemGet(0);
+    p->TextSet("Dragged");
+    p->TooltipTextSet("its tip");
+    p->LParamSet(1234);
+    m_tab.UpdateTabWnd(true);
+    // The drag runs its own message loop: the moves and the release come
+    // from timers that loop dispatches.
+    const POINT ptStart = ScreenOfItem(0), ptTarget = ScreenOfItem(2);
+    auto rawMove = [](POINT pt) {
+        const int cx = ::GetSystemMetrics(SM_CXSCREEN), cy = ::GetSystemMetrics(SM_CYSCREEN);
+        INPUT in = {};
+        in.type = INPUT_MOUSE;
+        in.mi.dx = (LONG)(((LONGLONG)pt.x * 65536 + cx / 2) / cx);
+        in.mi.dy = (LONG)(((LONGLONG)pt.y * 65536 + cy / 2) / cy);
+        in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        ::SendInput(1, &in, sizeof(in));
+    };
+    std::vector<std::unique_ptr<CDeferredCall>> steps;
+    UINT nDelay = 60;
+    for (POINT pt = ptStart; pt.x < ptTarget.x; nDelay += 40)
+    {
+        pt.x = std::min(pt.x + 8, ptTarget.x);
+        steps.emplace_back(new CDeferredCall([=]() { rawMove(pt); }, nDelay));
+    }
+    steps.emplace_back(new CDeferredCall(
+        []() {
+            INPUT in = {};
+            in.type = INPUT_MOUSE;
+            in.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+            ::SendInput(1, &in, sizeof(in));
+        },
+        nDelay + 100));
+    MoveMouseTo(ptStart);
+    SendMouseButton(MOUSEEVENTF_LEFTDOWN);
+    ASSERT_TRUE(PumpUntil([&]() { return steps.back()->Fired() && !m_tab.IsDragging(); }, 8000));
+    PumpPending(100);
+    EXPECT_FALSE(m_tab.IsDragging());
+    const int nAt = m_tab.ItemFind(p);
+    EXPECT_EQ(nAt, 2);
+    EXPECT_EQ(m_tab.SelectionGet(), nAt);
+    EXPECT_EQ(p->TextGet(), CString("Dragged"));
+    EXPECT_EQ(p->TooltipTextGet(), CString("its tip"));
+    EXPECT_EQ(p->LParamGet(), 1234);
+    // The press ended with the drag: the next press is taken.
+    Click(ScreenOfItem(0));
+    EXPECT_EQ(m_tab.SelectionGet(), 0);
+}
+
+TEST_F(TabWndInputTest, CloseGlyphReleasedInsideAndOutside)
+{
+    Make(0, CExtTabWnd::TWS_EX_ITEM_CLOSE, 3);
+    const RECT rcGlyph = m_tab.ItemGet(1)->CloseButtonRectGet();
+    ASSERT_FALSE(::IsRectEmpty(&rcGlyph));
+    const POINT ptGlyph = ClientToScreenPt(m_tab.m_hWnd, CentreOf(rcGlyph));
+    // Released outside the glyph: no close.
+    MoveMouseTo(ptGlyph);
+    SendMouseButton(MOUSEEVENTF_LEFTDOWN);
+    POINT ptOff = ptGlyph;
+    ptOff.x -= 20;
+    MoveMouseTo(ptOff);
+    SendMouseButton(MOUSEEVENTF_LEFTUP);
+    EXPECT_EQ(m_tab.m_nCloseClicks, 0);
+    // Past the double-click time, so the next press is a plain one.
+    ::Sleep(::GetDoubleClickTime() + 100);
+    // Released inside: one close for that item, and the press is over.
+    Click(ptGlyph);
+    EXPECT_EQ(m_tab.m_nCloseClicks, 1);
+    EXPECT_EQ(m_tab.m_nLastClosed, 1);
+    EXPECT_EQ(m_tab.GetPushedTrackingHitTest(), -1);
+    ::Sleep(::GetDoubleClickTime() + 100);
+    Click(ScreenOfItem(0));
+    EXPECT_EQ(m_tab.SelectionGet(), 0);
+}
+
+TEST_F(TabWndInputTest, CloseGlyphStates)
+{
+    Make(0, CExtTabWnd::TWS_EX_ITEM_CLOSE, 3);
+    m_tab.SelectionSet(0, false, true);
+    EXPECT_EQ(m_tab.GetItemCloseState(m_tab.ItemGet(0)), CExtCmdIcon::PAINT_NORMAL);
+    EXPECT_EQ(m_tab.GetItemCloseState(m_tab.ItemGet(1)), CExtCmdIcon::PAINT_DISABLED);
+    MoveMouseTo(ScreenOfItem(2));
+    EXPECT_EQ(m_tab.GetItemCloseState(m_tab.ItemGet(2)), CExtCmdIcon::PAINT_HOT);
+    m_tab.ModifyTabWndStyleEx(0, CExtTabWnd::TWS_EX_CLOSE_ON_SELECTED);
+    EXPECT_EQ(m_tab.GetItemCloseState(m_tab.ItemGet(1)), CExtCmdIcon::PAINT_INVISIBLE);
+    m_tab.ItemGet(0)->ModifyItemStyle(0, CExtTabWnd::TIS_DISABLED);
+    EXPECT_EQ(m_tab.GetItemCloseState(m_tab.ItemGet(0)), CExtCmdIcon::PAINT_DISABLED);
+}
+
+// Four strips, one per edge, with scroll, home, end, help, close and
+// close glyphs. With TAB_SCREENSHOT_MS set the scene stays up that long.
+TEST(TabWndScene, FourOrientationsWithButtons)
+{
+    CStripHost host(620, 420, 40, 40);
+    using T = CExtTabWnd;
+    const DWORD dwButtons = T::TWS_SHOW_CLOSE | T::TWS_SHOW_HELP | T::TWS_SHOW_HOME | T::TWS_SHOW_END |
+                            T::TWS_ENABLE_CLOSE | T::TWS_SHOW_TAB_LIST | T::TWS_BOLD_SELECTION;
+    const RECT rcs[4] = {{10, 10, 610, 40}, {10, 380, 610, 410}, {10, 50, 40, 370}, {580, 50, 610, 370}};
+    CExtTabWnd tabs[4];
+    for (int o = 0; o < 4; ++o)
+    {
+        ASSERT_TRUE(tabs[o].Create(host.Wnd(), rcs[o], 300 + o, WS_CHILD | WS_VISIBLE, dwButtons | (DWORD)o));
+        tabs[o].ModifyTabWndStyleEx(0, T::TWS_EX_ITEM_CLOSE);
+        for (const char* s : {"First", "Second", "Third", "Fourth", "Fifth", "Sixth", "Seventh", "Eighth", "Ninth", "Tenth",
+                              "Eleventh", "Twelfth", "Thirteenth"})
+            tabs[o].ItemInsert(s);
+        tabs[o].SelectionSet(1, true, true);
+        tabs[o].Scroll(15, false);
+        EXPECT_GT(tabs[o].ScrollMaxGet(), 0);
+        EXPECT_TRUE(tabs[o].IsButtonEnabled(T::__ETWH_BUTTON_LEFTUP));
+        EXPECT_TRUE(tabs[o].IsButtonEnabled(T::__ETWH_BUTTON_RIGHTDOWN));
+    }
+    PumpPending();
+    if (const char* psz = ::getenv("TAB_SCREENSHOT_MS"))
+        PumpUntil([]() { return false; }, (DWORD)atoi(psz));
+}
