@@ -12,3 +12,5 @@
 #include "commands/CmdProfile.h"
 #include "commands/CmdManager.h"
 #include "dialogs/Dialogs.h"
+#include "animation/Animation.h"
+#include "controls/ExtButton.h"
