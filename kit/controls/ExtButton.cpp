@@ -491,7 +491,11 @@ LRESULT CExtButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if ((m_dwButtonState & BS_STATE_KEY_PRESSED) != 0)
             return 0;
         HWND hWnd = m_hWnd;
-        LRESULT lResult = CButton::WindowProc(message, wParam, lParam);
+        // The control is owner-drawn only so that it never paints itself: the
+        // system would answer a double-click with a BN_DOUBLECLICKED
+        // notification that a push button does not send. It gets a plain
+        // press instead.
+        LRESULT lResult = CButton::WindowProc(WM_LBUTTONDOWN, wParam, lParam);
         if (!::IsWindow(hWnd))
             return lResult;
         OnButtonPress();

@@ -262,7 +262,7 @@ void CExtButton::SetIcon(HICON hIconNormal, HICON hIconHover, HICON hIconPressed
     m_icon.Empty();
     if (hIconNormal != NULL)
     {
-        m_icon.AssignFromHICON(hIconNormal, false);
+        m_icon.AssignFromHICON(hIconNormal, true);
         // Own state pictures for the forms given (a copy each).
         struct
         {
@@ -277,7 +277,7 @@ void CExtButton::SetIcon(HICON hIconNormal, HICON hIconHover, HICON hIconPressed
             if (form.hIcon == NULL)
                 continue;
             CExtCmdIcon iconForm;
-            iconForm.AssignFromHICON(form.hIcon, false);
+            iconForm.AssignFromHICON(form.hIcon, true);
             if (iconForm.IsEmpty())
                 continue;
             m_icon.*form.pBitmap = iconForm.m_bmpNormal;
