@@ -12,5 +12,6 @@
 #include "commands/CmdProfile.h"
 #include "commands/CmdManager.h"
 #include "dialogs/Dialogs.h"
+#include "menus/PopupMenuWnd.h"
 #include "animation/Animation.h"
 #include "controls/ExtButton.h"

@@ -16,6 +16,7 @@
 #include "Framework.h"
 #include "Bitmap.h"
 #include "AnimationParameters.h"
+#include "PaintManager_Menu.h"
 
 class CExtCmdIcon;
 
@@ -319,6 +320,34 @@ public:
     virtual void PaintResizingGripper(CDC& dc, const RECT& rc, CObject* pWnd = NULL, LPARAM lParam = 0);
 
     // --- popup menus (PaintManager_Menu.cpp) -------------------------------
+    // The records (PAINTMENUITEMDATA) and the menu query are in
+    // PaintManager_Menu.h.
+    typedef ::PAINTMENUITEMDATA PAINTMENUITEMDATA;
+    // Colour that tints shadows, -1 for none.
+    virtual COLORREF GetShadowAdjustColor();
+    // Height of the expand button of a collapsed personalised menu.
+    virtual int GetMenuExpandButtonHeight();
+    virtual void PaintMenuExpandButton(CDC& dc, const RECT& rc, bool bHover, bool bPushed, CObject* pSource,
+                                       LPARAM lParam = 0);
+    virtual void PaintMenuItem(CDC& dc, PAINTMENUITEMDATA& data);
+    virtual void PaintMenuItemIcon(CDC& dc, PAINTMENUITEMDATA& data);
+    virtual void PaintMenuItemInplaceEdit(CDC& dc, PAINTMENUITEMDATA& data);
+    virtual void PaintMenuSeparator(CDC& dc, const RECT& rc, int nGutterWidth, bool bRarelyUsed,
+                                    bool bNoBackground, CObject* pSource, LPARAM lParam = 0);
+    virtual void PaintSeparatorLine(CDC& dc, const RECT& rc, bool bVertical, bool bNoBackground,
+                                    CObject* pSource, LPARAM lParam = 0);
+    // Width of the shadow that menus draw themselves.
+    virtual int GetMenuShadowSize();
+    // Widths of the menu frame on each side.
+    virtual void GetMenuBorderMetrics(RECT& rc, CObject* pSource, LPARAM lParam = 0);
+    virtual void PaintMenuBorder(CDC& dc, const RECT& rcClient, CObject* pSource, LPARAM lParam = 0);
+    // Screen tips: false / NULL / -1 let the tip use its plain look.
+    virtual bool PaintScreenTipBackground(CDC& dc, const RECT& rc, bool bAdvancedTip, CObject* pTipWnd,
+                                          LPARAM lParam = 0);
+    virtual CFont* GetScreenTipFont(CObject* pTipWnd, LPARAM lParam = 0);
+    virtual COLORREF GetScreenTipTextColor(CObject* pTipWnd, LPARAM lParam = 0);
+    // Whether the request's source is a right-to-left menu.
+    static bool stat_IsMenuRtl(const CObject* pSource);
 
     // --- command icons (PaintManager_CmdIcon.cpp) --------------------------
     // Makes the icon's disabled picture from its normal one (false when the

@@ -54,6 +54,26 @@ public:
     void PaintControlFrame(CDC& dc, const RECT& rc, CObject* pSource, LPARAM lParam = 0) override;
 
     // --- popup menus (PaintManagerXP_Menu.cpp) -----------------------------
+    void PaintMenuExpandButton(CDC& dc, const RECT& rc, bool bHover, bool bPushed, CObject* pSource,
+                               LPARAM lParam = 0) override;
+    void PaintMenuItem(CDC& dc, PAINTMENUITEMDATA& data) override;
+    void PaintMenuItemIcon(CDC& dc, PAINTMENUITEMDATA& data) override;
+    void PaintMenuItemInplaceEdit(CDC& dc, PAINTMENUITEMDATA& data) override;
+    void PaintMenuSeparator(CDC& dc, const RECT& rc, int nGutterWidth, bool bRarelyUsed, bool bNoBackground,
+                            CObject* pSource, LPARAM lParam = 0) override;
+    void PaintSeparatorLine(CDC& dc, const RECT& rc, bool bVertical, bool bNoBackground, CObject* pSource,
+                            LPARAM lParam = 0) override;
+    void GetMenuBorderMetrics(RECT& rc, CObject* pSource, LPARAM lParam = 0) override;
+    void PaintMenuBorder(CDC& dc, const RECT& rcClient, CObject* pSource, LPARAM lParam = 0) override;
+protected:
+    // Parts of the menu painting: the caption-button glyph of a menu item
+    // without icon, the item's icon, the hovered expand strip and the
+    // expand chevron.
+    virtual void PaintMenuItemGlyph(CDC& dc, PAINTMENUITEMDATA& data, const RECT& rcIcon);
+    virtual void PaintMenuItemPicture(CDC& dc, PAINTMENUITEMDATA& data, const RECT& rcIcon);
+    virtual void PaintMenuExpandButtonHot(CDC& dc, RECT& rc, CObject* pSource, LPARAM lParam);
+    virtual void PaintMenuExpandGlyph(CDC& dc, const RECT& rc, CObject* pSource, LPARAM lParam);
+public:
 
     // --- command icons (PaintManager_CmdIcon.cpp) --------------------------
     bool CreateDisabledIconPicture(CExtCmdIcon* pIcon) override;

@@ -1,0 +1,185 @@
+// CExtPopupMenuWnd: measuring the items, the window size and the boxes of
+// the rows and of the expand button. Every length passes through the
+// theme's UiScale (axis 0 horizontal, 1 vertical).
+#include "PopupMenuWnd.h"
+#include "commands/CmdManager.h"
+#include "theme/Theme.h"
+
+namespace
+{
+// DrawText's measure of a single line in a font, on the screen.
+CSize stat_MeasureText(HFONT hFont, LPCTSTR lpszText, UINT nFormat)
+{
+    HDC hDC = ::GetDC(NULL);
+    if (hDC == NULL)
+        return CSize(0, 0);
+    HGDIOBJ hOld = ::SelectObject(hDC, hFont != NULL ? (HGDIOBJ)hFont : ::GetStockObject(DEFAULT_GUI_FONT));
+    RECT rc = {0, 0, 0, 0};
+    ::DrawTextA(hDC, lpszText, -1, &rc, nFormat | DT_CALCRECT);
+    ::SelectObject(hDC, hOld);
+    ::ReleaseDC(NULL, hDC);
+    return CSize(rc.right - rc.left, rc.bottom - rc.top);
+}
+} // namespace
+
+void CExtPopupMenuWnd::MeasureItem(MENUITEMDATA& mi)
+{
+    CExtPaintManager* pPM = PmBridge_GetPM();
+    int nG = pPM->UiScale(16, 1);
+    if (mi.IsSeparator())
+    {
+        mi.m_cxMeasured = 0;
+        mi.m_cyMeasured = pPM->GetMenuSpacingMetric();
+        mi.m_nIconColumnWidth = nG;
+        return;
+    }
+    CString strMeasure = mi.m_sText;
+    if ((m_dwTrackFlags & TMF_NO_ACCEL_MEASURE) == 0)
+        strMeasure += mi.m_sAccelText;
+    // "&x" reads "x" and "&&" reads "&": the marks are taken out here, so
+    // the text is measured as it stands (no prefix processing).
+    strMeasure = MENUITEMDATA::stat_RemoveMnemonicMarks(strMeasure);
+    HFONT hFont = (HFONT)(mi.m_bDefault ? pPM->m_FontBold.GetSafeHandle() : pPM->m_FontNormal.GetSafeHandle());
+    const CSize sizeText = stat_MeasureText(hFont, strMeasure, DT_SINGLELINE | DT_NOPREFIX);
+    int nW = sizeText.cx, nH = sizeText.cy;
+    if (!mi.m_sExtText.IsEmpty())
+    {
+        const CSize sizeExt = stat_MeasureText(hFont, mi.m_sExtText, 0);
+        nH += sizeExt.cy + 2;
+        nW = std::max(nW, (int)sizeExt.cx);
+    }
+    nW += 4;
+    nH += 4;
+    if (mi.m_bDefault)
+        nW += 5;
+    int nIconW = 0, nC = 0;
+    CExtCmdIcon* pIcon = FindItemIcon(mi);
+    if (pIcon != NULL)
+    {
+        const SIZE sizeIcon = pIcon->GetSize();
+        nIconW = pPM->UiScale(sizeIcon.cx, 0);
+        int nIconH = pPM->UiScale(sizeIcon.cy, 1);
+        if (g_bMenuLargeIcons)
+        {
+            nIconW *= 2;
+            nIconH *= 2;
+        }
+        nIconW = std::max(nIconW, pPM->UiScale(16, 0));
+        nIconH = std::max(nIconH, pPM->UiScale(16, 1));
+        if (pPM->UiScale(18, 0) >= nIconW && nIconH < nIconW)
+            nIconH = nIconW;
+        nG = std::max(nG, pPM->UiScale(nIconW, 0));
+        nC = pPM->UiScale(4, 1) + nIconH;
+    }
+    nH = std::max(nH, nC);
+    nH = std::max(nH, pPM->UiScale(22, 1));
+    nG = std::max(pPM->UiScale(nIconW, 0), nH);
+    if (mi.m_bCustomHandler)
+        nG = 2 * nG + pPM->UiScale(4, 1);
+    nG += pPM->UiScale(2, 1);
+    nW += 26;
+    nW += nG + 16;
+    mi.m_cxMeasured = nW;
+    mi.m_cyMeasured = nH;
+    mi.m_nIconColumnWidth = nG;
+}
+
+CExtCmdIcon* CExtPopupMenuWnd::FindItemIcon(MENUITEMDATA& mi) const
+{
+    if (!mi.m_iconOwn.IsEmpty())
+        return &mi.m_iconOwn;
+    if (mi.m_nCmdID <= 0)
+        return NULL;
+    HWND hWnd = mi.m_hWndCmdReceiver != NULL ? mi.m_hWndCmdReceiver : m_hWndCmdReceiver;
+    LPCTSTR lpszProfile = g_CommandManagerHolder->ProfileNameForWindow(hWnd);
+    if (lpszProfile == NULL)
+        return NULL;
+    CExtCmdIcon* pIcon = g_CommandManagerHolder->GetCommandIcon(lpszProfile, (UINT)mi.m_nCmdID);
+    return (pIcon != NULL && !pIcon->IsEmpty()) ? pIcon : NULL;
+}
+
+CSize CExtPopupMenuWnd::CalcMenuWindowSize() const
+{
+    CExtPaintManager* pPM = PmBridge_GetPM();
+    const int n = GetShadowSize();
+    RECT rcBorder = {0, 0, 0, 0};
+    pPM->GetMenuBorderMetrics(rcBorder, const_cast<CExtPopupMenuWnd*>(this));
+    int cx = rcBorder.left + rcBorder.right + n + GetLeftAreaWidth() + m_sizeContent.cx;
+    int cy = rcBorder.top + rcBorder.bottom + n + m_sizeContent.cy;
+    if (m_bHasHiddenItems)
+        cy += pPM->GetMenuExpandButtonHeight();
+    cx = std::max(cx, 2 * n + 10);
+    cy = std::max(cy, 2 * n + 10);
+    cy += 1;
+    if (GetLastDisplayedItem() < 0)
+        cy += 1;
+    return CSize(cx, cy);
+}
+
+CRect CExtPopupMenuWnd::GetContentRect() const
+{
+    CRect rc(0, 0, 0, 0);
+    if (GetSafeHwnd() != NULL && ::IsWindow(GetSafeHwnd()))
+        ::GetClientRect(GetSafeHwnd(), &rc);
+    else
+    {
+        const CSize size = CalcMenuWindowSize();
+        rc.SetRect(0, 0, size.cx, size.cy);
+    }
+    const int n = GetShadowSize();
+    rc.right -= n;
+    rc.bottom -= n;
+    return rc;
+}
+
+INT_PTR CExtPopupMenuWnd::GetLastDisplayedItem() const
+{
+    for (INT_PTR i = ItemGetCount() - 1; i >= 0; --i)
+        if (m_arrItems.GetAt(i).m_bDisplayed)
+            return i;
+    return -1;
+}
+
+CRect CExtPopupMenuWnd::GetItemRect(INT_PTR nIndex, bool bInner)
+{
+    CExtPaintManager* pPM = PmBridge_GetPM();
+    RECT rcBorder = {0, 0, 0, 0};
+    pPM->GetMenuBorderMetrics(rcBorder, this);
+    const CRect rcContent = GetContentRect();
+    const int nLeftArea = GetLeftAreaWidth();
+    if (nIndex == IDX_EXPAND)
+    {
+        if (!m_bHasHiddenItems)
+            return CRect(0, 0, 0, 0);
+        CRect rc(rcContent.left + rcBorder.left + nLeftArea, 0, rcContent.right - rcBorder.right,
+                 rcContent.bottom - rcBorder.bottom);
+        rc.top = rc.bottom - pPM->GetMenuExpandButtonHeight();
+        rc.OffsetRect(0, -1);
+        return rc;
+    }
+    if (nIndex < 0 || nIndex >= ItemGetCount() || !m_arrItems.GetAt(nIndex).m_bDisplayed)
+        return CRect(0, 0, 0, 0);
+    // "The last item" is the last one displayed: a collapsed menu ends with
+    // its last visible row, whatever follows it hidden.
+    const INT_PTR nLast = GetLastDisplayedItem();
+    int nTop = rcContent.top + rcBorder.top + m_nScrollOffset + 1;
+    for (INT_PTR j = 0; j < nIndex; ++j)
+    {
+        const MENUITEMDATA& mj = m_arrItems.GetAt(j);
+        if (!mj.m_bDisplayed)
+            continue;
+        nTop += mj.GetItemBoxHeight() - (j == nLast ? 1 : 0);
+    }
+    MENUITEMDATA& mi = m_arrItems.ElementAt(nIndex);
+    const RECT rcMargins = mi.GetMargins();
+    CRect rcOuter;
+    rcOuter.left = rcContent.left + nLeftArea + rcBorder.left;
+    rcOuter.right = rcOuter.left + m_sizeContent.cx;
+    rcOuter.top = nTop;
+    rcOuter.bottom = nTop + mi.GetItemBoxHeight() - (nIndex == nLast ? 1 : 0);
+    CRect rcInner(rcOuter.left + rcMargins.left, rcOuter.top + rcMargins.top, rcOuter.right - rcMargins.right,
+                  rcOuter.top + rcMargins.top + mi.m_cyMeasured);
+    mi.m_rcOuter = rcOuter;
+    mi.m_rcInner = rcInner;
+    return bInner ? rcInner : rcOuter;
+}

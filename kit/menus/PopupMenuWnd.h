@@ -1,0 +1,401 @@
+// CExtPopupMenuWnd: the kit's popup menu, here its model and its layout.
+//
+// A menu holds its items in display order (m_arrItems). It is filled from a
+// menu handle (UpdateFromMenu), which takes every command's texts, icon and
+// state from the command profile serving the command receiver window, or
+// item by item (ItemInsert). Personalised menus hide the commands the
+// profile counts as rarely used until the menu is expanded; the process-wide
+// options below switch that and the other popup features. The current paint
+// manager measures every item (MeasureItem); the menu stacks the item boxes
+// and sizes its window from them (CalcMenuWindowSize, GetItemRect).
+//
+// Who owns a popup menu. Menu objects are heap objects made by the factory
+// (InstantiatePopupMenu) or by new. A sub-menu belongs to the item that
+// opens it and goes with that item. A top-level menu belongs to its caller
+// until the caller hands it to tracking: when tracking reports failure,
+// nothing was shown and the caller still owns the menu and deletes it, once;
+// when tracking reports success, the menu belongs to the popup-menu site
+// (CExtPopupMenuSite::SetTopMenu), and no caller deletes it afterwards. The
+// site deletes the menu, with all of its sub-menus, when the sequence ends
+// (CExtPopupMenuSite::Close) - never while code of any menu is still on the
+// stack: menu code that can reach Close runs inside a CMenuCodeScope, and a
+// Close made within such a scope only marks the menu, which is then
+// emptied, destroyed and deleted when the outermost scope ends. A menu whose
+// filling failed was never handed over: its caller deletes it.
+//
+// Every menu object is in the process-wide list of menus for its lifetime
+// (GetAllMenus).
+#pragma once
+#include "Framework.h"
+#include "PopupBaseWnd.h"
+#include "commands/CmdIcon.h"
+#include "theme/PaintManager_Menu.h"
+
+class CExtPopupMenuSite;
+class CExtCmdItem;
+class CExtPaintManager;
+
+class CExtPopupMenuWnd : public CExtPopupBaseWnd, public CExtPopupMenuPaintQuery
+{
+    DECLARE_DYNCREATE(CExtPopupMenuWnd)
+public:
+    class CExtPopupMenuCmdUI;
+    struct MENUITEMDATA;
+
+    // Track flags this model reads (the others belong to tracking).
+    enum e_track_flags_t : DWORD
+    {
+        TMF_OPEN_EXPANDED = 0x00000100,   // all items shown at once
+        TMF_NO_CMD_UI = 0x00000400,       // no command-UI update of a top-level menu
+        TMF_NO_SHADOW = 0x00001000,       // the menu draws no shadow of its own
+        TMF_WAIT_MODE = 0x00002000,       // wait cursor, no command-UI update
+        TMF_FREE_FLOATING = 0x00004000,   // not the site's menu, no command-UI update
+        TMF_NO_ACCEL_MEASURE = 0x20000000 // accelerator texts are left out of measuring
+    };
+    // Command identifiers of the item kinds.
+    enum e_item_ids_t
+    {
+        ID_SEPARATOR_ITEM = 0,
+        ID_POPUP_ITEM = -1
+    };
+    // Index of the expand button in GetItemRect.
+    enum
+    {
+        IDX_EXPAND = -4
+    };
+    // Recent-file commands, taken out of a built menu and put back from
+    // the application's list of recent files.
+    enum
+    {
+        ID_FILE_MRU_FIRST = 0xE110,
+        ID_FILE_MRU_LAST = 0xE11F,
+        IDS_RECENT_FILE_TEXT = 30004,
+        IDS_RECENT_FILE_TIP = 30005
+    };
+
+    CExtPopupMenuWnd();
+    // Deletes every item with its sub-menu and leaves the list of menus.
+    ~CExtPopupMenuWnd() override;
+
+    // --- process-wide options ---------------------------------------------
+    static bool g_bMenuShadows;
+    static bool g_bMenuHideRarelyUsed;
+    static bool g_bMenuExpandAfterDelay;
+    static bool g_bMenuHighlightRarelyUsed;
+    static bool g_bMenuShowTips;
+    static bool g_bMenuAnimateExpanding;
+    static bool g_bMenuInWorkArea;
+    static int g_nMenuAnimationType;
+    static int g_nMenuAutoExpandDelay; // milliseconds
+    // Icons drawn at twice their size in menus (off in this system).
+    static bool g_bMenuLargeIcons;
+    // Name of an animation kind (0 to 10) for the customisation options:
+    // the string resource 30358 + index, or the English name; empty for an
+    // unknown kind.
+    static CString GetAnimationName(int nKind);
+
+    // --- registered messages ------------------------------------------------
+    static const UINT g_nMsgPrepareMenu;
+    static const UINT g_nMsgPrepareOneMenuLevel;
+    static const UINT g_nMsgNotifyMenuClosed;
+    static const UINT g_nMsgInstantiatePopupMenu;
+    static const UINT g_nMsgPrepareDesktopBk;
+    static const UINT g_nMsgPopupNext;
+    static const UINT g_nMsgPopupPrev;
+    static const UINT g_nMsgNotifyMenuExpanded;
+    static const UINT g_nMsgPopupDrawItem;
+    static const UINT g_nMsgPopupDrawLeftArea;
+    static const UINT g_nMsgPopupDrawBackground;
+    static const UINT g_nMsgCreateInplaceEdit;
+    static const UINT g_nMsgRibbonFileMenuButtonInvocation;
+    static const UINT g_nMsgRibbonFileMenuButtonQuery;
+    static const UINT g_nMsgItemCoveringNotification;
+    static const UINT g_nMsgTearOff;
+    static const UINT g_nMsgCustomFloatPos;
+
+    // --- the factory ------------------------------------------------------------
+    // What g_nMsgInstantiatePopupMenu carries (wParam points to it): a
+    // window that wants to supply the object stores it in m_pResult.
+    struct INSTANTIATEPOPUPMENUDATA
+    {
+        CRuntimeClass* m_pClass;
+        CObject* m_pCreator;
+        void* m_pExtra;
+        CExtPopupBaseWnd* m_pResult;
+    };
+    // Offers the request to hWndOwner and then up its chain of windows
+    // (child to parent; the walk ends at the first window that is not a
+    // child, as this framework has no frame windows), and creates an object
+    // of pClass when no window supplies one. NULL when pClass cannot make a
+    // popup window.
+    static CExtPopupBaseWnd* InstantiatePopupMenu(HWND hWndOwner, CRuntimeClass* pClass, CObject* pCreator = NULL,
+                                                  void* pExtra = NULL);
+
+    // --- filling ------------------------------------------------------------------
+    // Empties the menu and makes it a top-level menu for the receiver;
+    // false for a sub-menu.
+    virtual bool CreatePopupMenu(HWND hWndCmdReceiver);
+    // Rebuilds the items from pMenu (its first sub-menu with bPopupMenu).
+    // Unless bNoRefToCmdMngr the menu's commands are imported into the
+    // profile that serves the receiver first, and every command item takes
+    // its texts and state from that profile. False for a missing menu, a
+    // receiver that no profile serves, or an item that cannot be read; the
+    // menu then keeps the items built so far.
+    virtual bool UpdateFromMenu(HWND hWndCmdReceiver, CMenu* pMenu, bool bPopupMenu = true, bool bTopLevel = true,
+                                bool bNoRefToCmdMngr = false);
+
+    // --- items ------------------------------------------------------------------------
+    INT_PTR ItemGetCount() const { return m_arrItems.GetSize(); }
+    MENUITEMDATA& ItemGetInfo(INT_PTR nIndex);
+    const MENUITEMDATA& ItemGetInfo(INT_PTR nIndex) const;
+    // Empty for an index out of range.
+    CString ItemGetText(INT_PTR nIndex) const;
+    CString ItemGetAccelText(INT_PTR nIndex) const;
+    // False for an index out of range.
+    bool ItemSetAccelText(INT_PTR nIndex, LPCTSTR lpszAccelText);
+    // The sub-menu of an item, or NULL.
+    CExtPopupMenuWnd* ItemGetPopup(INT_PTR nIndex) const;
+    // The first item of the command, or -1.
+    INT_PTR ItemFindPosForCmdID(UINT nCmdID) const;
+    // Removes an item (its sub-menu is deleted); -1 removes every item.
+    // False for an index out of range.
+    bool ItemRemove(INT_PTR nIndex = -1);
+    // Inserts an item at nPos (-1 appends): a separator for nCmdID 0, an
+    // item with a new, empty sub-menu for (UINT)-1, else a command item.
+    // A command item without lpszText takes its texts from the receiver's
+    // profile (false when the command is not registered there); with
+    // lpszText it has its own state and texts. False for a position out of
+    // range.
+    bool ItemInsert(UINT nCmdID = 0, INT_PTR nPos = -1, LPCTSTR lpszText = NULL, HICON hIcon = NULL);
+    // The icon drawn for an item: its own, else its command's in the
+    // receiver's profile; NULL when there is none (or it is empty).
+    CExtCmdIcon* ItemGetIcon(INT_PTR nIndex);
+    // The command of a command item in the receiver's profile, or NULL.
+    CExtCmdItem* ItemGetCmd(INT_PTR nIndex) const;
+
+    // --- state updates ------------------------------------------------------------
+    // Asks the receiver's command handlers for the state of every item
+    // (sub-menus included), unless the track flags say not to. Window-system
+    // and window-list commands are left to UpdateSystemCommandItems.
+    virtual void UpdateCmdUI();
+    // Enabled states and texts of the window-system commands, from the
+    // receiver window's placement, styles and system menu.
+    virtual void UpdateSystemCommandItems();
+    // Decides which items a personalised menu shows and recomputes the
+    // content size.
+    virtual void UpdateDisplayedItems();
+    // Expands a collapsed menu (every item displayed).
+    void SetExpanded(bool bExpanded = true);
+    bool IsExpanded() const { return m_bExpanded; }
+    bool IsTopLevel() const { return m_bTopLevel; }
+    bool HasHiddenItems() const { return m_bHasHiddenItems; }
+    // Every item but the separators is hidden while the menu is collapsed
+    // (false for an empty menu).
+    bool IsAllItemsRarelyUsed() const;
+
+    // --- layout ---------------------------------------------------------------------
+    // Sets the measured width, height and icon column of an item.
+    virtual void MeasureItem(MENUITEMDATA& mi);
+    // Content width (at least 80) and height of the displayed items.
+    SIZE GetContentSize() const { return m_sizeContent; }
+    // Size of the window's client area, shadow margin included.
+    virtual CSize CalcMenuWindowSize() const;
+    // The client rectangle without the shadow margin.
+    virtual CRect GetContentRect() const;
+    // The box of displayed item nIndex (or the expand button for
+    // IDX_EXPAND) in client coordinates; bInner gives the selection box.
+    // Empty for an item that is not displayed. Stores the boxes in the item.
+    virtual CRect GetItemRect(INT_PTR nIndex, bool bInner = false);
+    // Width of the side strip some menu kinds reserve at the leading edge.
+    virtual int GetLeftAreaWidth() const { return 0; }
+    // The displayed item that closes the menu (its box is one pixel
+    // shorter), or -1.
+    INT_PTR GetLastDisplayedItem() const;
+
+    // --- the site ---------------------------------------------------------------------
+    static CExtPopupMenuSite& GetSite();
+    // A menu sequence is open (the site has a top menu).
+    static bool IsMenuTracking();
+    // Closes the open sequence, unless it is closing already.
+    static void CancelMenuTracking();
+    // The list of every menu object that exists.
+    static CTypedPtrList<CPtrList, CExtPopupMenuWnd*>& GetAllMenus();
+
+    // Runs while menu code is on the stack: a menu sequence closed inside
+    // the scope is deleted when the outermost scope ends.
+    class CMenuCodeScope
+    {
+    public:
+        CMenuCodeScope();
+        ~CMenuCodeScope();
+        CMenuCodeScope(const CMenuCodeScope&) = delete;
+        CMenuCodeScope& operator=(const CMenuCodeScope&) = delete;
+        static bool IsActive();
+    };
+
+    // --- queries of the theme and the base ----------------------------------------
+    bool OnQueryLayoutRTL() const override;
+    bool IsKitShadowEnabled() const override;
+    bool PmQuery_IsMenuRightToLeft() const override { return OnQueryLayoutRTL(); }
+    bool PmQuery_GetLastItemIconColumn(int& nWidth) const override;
+
+    // --- fields ---------------------------------------------------------------------
+    CArray<MENUITEMDATA, MENUITEMDATA&> m_arrItems;
+    HWND m_hWndCmdReceiver = NULL;
+    CExtPopupMenuWnd* m_pWndParentMenu = NULL;
+    DWORD m_dwTrackFlags = 0;
+    int m_nCurIndex = -1;
+    CPoint m_ptTrack = CPoint(0, 0);
+    CRect m_rcExclude = CRect(0, 0, 0, 0);
+    int m_nAnimationType = 0;
+    int m_nScrollOffset = 0; // of a menu taller than the screen
+
+protected:
+    // The application's recent files, as display names. This framework keeps
+    // no such list, so the menu answers none; a derived menu may supply one.
+    virtual void OnQueryRecentFileNames(CStringArray& arrNames) const;
+    // Reads position nPos of hMenu into mi; a sub-menu item gets a new
+    // sub-menu object (not yet filled). False when the item cannot be read
+    // or its command is unknown; nothing is left allocated then.
+    virtual bool ReadMenuItem(HMENU hMenu, int nPos, MENUITEMDATA& mi, bool bNoRefToCmdMngr);
+    bool RebuildFromMenu(HMENU hMenu, bool bTopLevel, bool bNoRefToCmdMngr, int nDepth);
+    bool InsertRecentFiles(INT_PTR nPos);
+    // The icon an item shows: its own, else its command's; NULL for none.
+    CExtCmdIcon* FindItemIcon(MENUITEMDATA& mi) const;
+    // Makes the icon column of every item the widest one.
+    void AlignItems();
+    // Empties and deletes a sub-menu object.
+    static void stat_DeleteSubMenu(CExtPopupMenuWnd* pPopup);
+
+    bool m_bTopLevel = false;
+    bool m_bHasHiddenItems = false;
+    bool m_bExpanded = false;
+    CSize m_sizeContent = CSize(80, 0);
+
+    friend class CExtPopupMenuSite;
+};
+
+// One item of a popup menu. Items are values in the menu's array; the
+// sub-menu is owned through m_pPopup and deleted by the menu (never by the
+// record, which the array copies while it grows).
+struct CExtPopupMenuWnd::MENUITEMDATA
+{
+    MENUITEMDATA();
+
+    // Splits at the first tab: the text before it, the accelerator after it
+    // (which the text otherwise leaves alone); computes the mnemonic.
+    void SetText(LPCTSTR lpszText);
+    void SetAccelText(LPCTSTR lpszText) { m_sAccelText = lpszText != NULL ? lpszText : ""; }
+    bool IsSeparator() const { return m_nCmdID == ID_SEPARATOR_ITEM; }
+    bool IsPopup() const { return m_nCmdID == ID_POPUP_ITEM; }
+    bool IsEnabled() const { return m_bEnabled || m_bForceEnabled; }
+    // Left, top, right and bottom margins (the -1 defaults resolved).
+    RECT GetMargins() const;
+    int GetItemBoxWidth() const;
+    int GetItemBoxHeight() const;
+    // The character after the first single "&", upper-cased; 0 for none.
+    static char stat_GetMnemonic(LPCTSTR lpszText);
+    // The text as it reads: "&x" gives "x", "&&" gives "&".
+    static CString stat_RemoveMnemonicMarks(LPCTSTR lpszText);
+
+    int m_nCmdID;
+    CExtPopupMenuWnd* m_pPopup; // owned by the menu
+    int m_nIndex;
+    CString m_sText;
+    CString m_sAccelText;
+    CString m_sTipText;
+    CString m_sExtText;
+    CExtCmdIcon m_iconOwn;
+    HWND m_hWndCmdReceiver;
+    char m_chMnemonic;
+
+    // Set by measuring and layout.
+    int m_cxMeasured;
+    int m_cyMeasured;
+    int m_nIconColumnWidth;
+    RECT m_rcMargins; // -1: the default of that side
+    RECT m_rcOuter;
+    RECT m_rcInner;
+
+    bool m_bEnabled : 1;
+    bool m_bForceEnabled : 1;
+    bool m_bChecked : 1;
+    bool m_bRadio : 1;
+    bool m_bIndeterminate : 1;
+    bool m_bDefault : 1;
+    bool m_bOwnState : 1;
+    bool m_bDisplayed : 1;
+    // Hidden in the collapsed menu (painted as rarely used when expanded).
+    bool m_bRarelyUsed : 1;
+    // Items drawn by a handler of their own (none in this system).
+    bool m_bCustomHandler : 1;
+};
+
+// The command-UI object through which the receiver's update handlers write
+// an item's state.
+class CExtPopupMenuWnd::CExtPopupMenuCmdUI : public CCmdUI
+{
+public:
+    CExtPopupMenuCmdUI(CExtPopupMenuWnd* pMenu, INT_PTR nItemIndex);
+
+    void Enable(BOOL bOn = TRUE) override;
+    void SetCheck(int nCheck = 1) override;
+    void SetRadio(BOOL bOn = TRUE) override;
+    void SetText(LPCTSTR lpszText) override;
+
+    CExtPopupMenuWnd* m_pMenu; // not owned
+    INT_PTR m_nItemIndex;
+
+private:
+    MENUITEMDATA* Item() const;
+};
+
+// The process-wide site of the open menu sequence. It owns the top-level
+// menu while it is shown (see the ownership rule above) and keeps the thread
+// hooks that feed the open menus.
+class CExtPopupMenuSite
+{
+public:
+    CExtPopupMenuSite() = default;
+    ~CExtPopupMenuSite();
+    CExtPopupMenuSite(const CExtPopupMenuSite&) = delete;
+    CExtPopupMenuSite& operator=(const CExtPopupMenuSite&) = delete;
+
+    bool IsEmpty() const { return m_pTopMenu == NULL; }
+    bool IsShutdownMode() const { return m_bShuttingDown; }
+    CExtPopupMenuWnd* GetTopMenu() const { return m_pTopMenu; }
+    // Closes an open sequence first, then takes pMenu and installs the
+    // hooks. Taking the menu that is already the top menu changes nothing.
+    // False (and nothing taken) for NULL or a sub-menu.
+    bool SetTopMenu(CExtPopupMenuWnd* pMenu);
+    // Ends the sequence: hooks removed, the owner's status prompt restored,
+    // the top menu emptied, destroyed and deleted (later, when menu code is
+    // on the stack). Nothing while closing already.
+    void Close();
+    bool IsHookInstalled() const { return m_hHookMouse != NULL || m_hHookKeyboard != NULL; }
+
+    UINT* m_pResultCmd = NULL;
+
+    // Hook handlers; true when the event was taken (not passed on).
+    virtual bool OnHookMouse(int nCode, WPARAM wParam, LPARAM lParam);
+    virtual bool OnHookKeyboard(int nCode, WPARAM wParam, LPARAM lParam);
+
+protected:
+    void InstallHooks();
+    void RemoveHooks();
+    static LRESULT CALLBACK stat_HookMouseProc(int nCode, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK stat_HookKeyboardProc(int nCode, WPARAM wParam, LPARAM lParam);
+    // Empties, destroys and deletes a menu taken from the site.
+    static void stat_DestroyMenu(CExtPopupMenuWnd* pMenu);
+    // Deletes the menus whose deletion waited for menu code to leave the
+    // stack.
+    static void stat_FlushPending();
+
+    CExtPopupMenuWnd* m_pTopMenu = NULL;
+    bool m_bShuttingDown = false;
+    HHOOK m_hHookMouse = NULL;
+    HHOOK m_hHookKeyboard = NULL;
+
+    friend class CExtPopupMenuWnd;
+    friend class CExtPopupMenuWnd::CMenuCodeScope;
+};
