@@ -1,6 +1,8 @@
 // CExtButton: attaching, the message table, mouse and keyboard input, clicks
 // and the drop-down menu.
 #include "controls/ExtButton.h"
+#include "commands/CmdManager.h"
+#include "menus/PopupMenuWnd.h"
 #include "theme/PaintManager.h"
 #include <cctype>
 
@@ -137,8 +139,7 @@ bool CExtButton::HasDropDownMenu() const
 
 bool CExtButton::IsPopupMenuTracking() const
 {
-    // The kit's popup menus are not tracked in this build.
-    return false;
+    return CExtPopupMenuWnd::IsMenuTracking();
 }
 
 CRect CExtButton::GetPartRect(int nPart) const
@@ -336,6 +337,32 @@ bool CExtButton::TrackDropDownMenu(bool bByKeyboard)
     return false;
 }
 
+bool CExtButton::PutToPopupMenu(CExtPopupMenuWnd* pPopup)
+{
+    if (pPopup == NULL || !HasDropDownMenu() || m_hWnd == NULL || !::IsWindow(m_hWnd))
+        return false;
+    CString sText;
+    LPCTSTR lpszProfile = g_CommandManagerHolder->ProfileNameForWindow(m_hWnd);
+    CExtCmdItem* pCmd =
+        lpszProfile != NULL ? g_CommandManagerHolder->GetCommand(lpszProfile, (UINT)::GetDlgCtrlID(m_hWnd)) : NULL;
+    if (pCmd != NULL && !pCmd->m_sMenuText.IsEmpty())
+        sText = pCmd->m_sMenuText;
+    else
+        GetWindowText(sText);
+    CExtCmdIcon icon(m_icon);
+    HICON hIcon = icon.IsEmpty() ? NULL : icon.ExtractHICON();
+    const bool bInserted = pPopup->ItemInsert((UINT)-1, -1, sText, hIcon);
+    if (hIcon != NULL)
+        ::DestroyIcon(hIcon);
+    if (!bInserted)
+        return false;
+    CExtPopupMenuWnd* pSub = pPopup->ItemGetPopup(pPopup->ItemGetCount() - 1);
+    HWND hWndReceiver = ::GetParent(m_hWnd);
+    if (pSub != NULL)
+        pSub->UpdateFromMenu(hWndReceiver != NULL ? hWndReceiver : m_hWnd, &m_menu, false, false, m_bMenuBuildFlag);
+    return true;
+}
+
 // --- keyboard ----------------------------------------------------------------------
 
 bool CExtButton::OnButtonKey(const MSG* pMsg)
@@ -471,7 +498,7 @@ LRESULT CExtButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 1;
     }
     if (message == g_nMsgPutToPopupMenu)
-        return 0; // no popup menu to put the drop-down into in this build
+        return PutToPopupMenu(reinterpret_cast<CExtPopupMenuWnd*>(wParam)) ? 1 : 0;
 
     switch (message)
     {

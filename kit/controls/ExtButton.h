@@ -21,6 +21,8 @@
 #include "commands/CmdIcon.h"
 #include "hooks/MouseCaptureSink.h"
 
+class CExtPopupMenuWnd;
+
 class CExtButton : public CButton, public CExtMouseCaptureSink, public CExtAnimationSingleton
 {
     DECLARE_DYNAMIC(CExtButton)
@@ -68,6 +70,10 @@ public:
     // Shows the drop-down menu; false when there is none or nothing was shown.
     virtual bool TrackDropDownMenu(bool bByKeyboard);
     virtual bool HasDropDownMenu() const;
+    // Adds the drop-down menu to pPopup as a sub-menu captioned with the
+    // button's command text (else its window text) and its icon; false
+    // without a drop-down menu.
+    virtual bool PutToPopupMenu(CExtPopupMenuWnd* pPopup);
     // A click through the keyboard mnemonic: the pushed look shows once,
     // then the click. Used by the dialog's mnemonic handling too.
     virtual bool OnMnemonicClick(bool bCheckAncestors);
@@ -156,8 +162,8 @@ protected:
     // Draws the button into the animation's off-screen DC.
     void OnBeforeCapture(CDC* pDC, const RECT& rc, bool bStart, int nEvent) override;
 
-    // Whether a kit popup menu is being tracked (the button then shows no
-    // hover and takes no tips).
+    // Whether a kit popup menu is open (the button then shows no hover and
+    // takes no tips).
     virtual bool IsPopupMenuTracking() const;
     // Whether the button may react to the mouse: it and the active window
     // exist, are enabled and visible, and the active window is in the

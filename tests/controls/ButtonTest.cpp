@@ -574,3 +574,25 @@ TEST_F(ExtButtonTest, TooltipTextIsKeptForTheSharedTipAndGivenToAStandardControl
 }
 
 } // namespace
+
+namespace
+{
+TEST_F(ExtButtonTest, PutToPopupMenuAddsTheDropDownAsASubMenu)
+{
+    const UINT nPut = ::RegisterWindowMessageA("CExtControlBar::g_nMsgPutToPopupMenu");
+    CExtPopupMenuWnd* pPopup = new CExtPopupMenuWnd;
+    ASSERT_TRUE(pPopup->CreatePopupMenu(m_dlg.m_hWnd));
+    // No drop-down menu: nothing added.
+    EXPECT_EQ(0, m_dlg.m_btnNormal.SendMessage(nPut, (WPARAM)pPopup));
+    EXPECT_EQ(0, pPopup->ItemGetCount());
+    m_dlg.m_btnSplit.m_bMenuBuildFlag = true; // items keep their own texts
+    EXPECT_EQ(1, m_dlg.m_btnSplit.SendMessage(nPut, (WPARAM)pPopup));
+    ASSERT_EQ(1, pPopup->ItemGetCount());
+    EXPECT_EQ(CString("Split"), pPopup->ItemGetText(0));
+    CExtPopupMenuWnd* pSub = pPopup->ItemGetPopup(0);
+    ASSERT_NE(nullptr, pSub);
+    ASSERT_EQ(1, pSub->ItemGetCount());
+    EXPECT_EQ(CString("First"), pSub->ItemGetText(0));
+    delete pPopup;
+}
+} // namespace
