@@ -169,8 +169,17 @@ void CExtAnimationClient::CaptureFrame(CDC* pDC, const RECT& rc, bool bStart, in
             ::BitBlt(hMem, 0, 0, cx, cy, pDC->GetSafeHdc(), rc.left, rc.top, SRCCOPY);
             ::SelectObject(hMem, hOld);
             ::DeleteDC(hMem);
-            if (m_bmpEnd.FromBitmap(hDib))
-                m_bmpEnd.Make32();
+            if (m_bmpEnd.FromBitmap(hDib) && m_bmpEnd.Make32())
+            {
+                // GDI leaves the alpha bytes 0; the frame is opaque.
+                m_bmpEnd.PreMultipliedRGBChannelsSet(false);
+                for (int y = 0; y < m_bmpEnd.GetHeight(); ++y)
+                {
+                    BYTE* pRow = m_bmpEnd.GetScanLine(y);
+                    for (int x = 0; x < m_bmpEnd.GetWidth(); ++x)
+                        pRow[4 * x + 3] = 255;
+                }
+            }
         }
         if (hDib != NULL)
             ::DeleteObject(hDib);
