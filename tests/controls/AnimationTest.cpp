@@ -186,6 +186,22 @@ TEST(ControlAnimation, OneTickRepaintsElevenClientsAndStopsTheRest)
     EXPECT_EQ(1, clients[1].GetStep());
 }
 
+TEST(ControlAnimation, TheTimerOfAHookedSiteWindowDrivesTheFade)
+{
+    CAnimatingThemeScope theme;
+    CTestSite site;
+    CTestClient client;
+    const RECT rc = {0, 0, 10, 10};
+    client.SetRect(rc);
+    ASSERT_TRUE(site.InsertClient(-1, &client));
+    ASSERT_TRUE(site.HookSiteWindow());
+    ASSERT_TRUE(client.FadeBlackToWhite());
+    EXPECT_TRUE(PumpTranslatedUntil([&] { return !site.IsClientRunning(&client); }, 2000));
+    EXPECT_EQ(5, client.GetStep());
+    EXPECT_EQ(1, client.m_nStops);
+    site.UnhookSiteWindow();
+}
+
 TEST(ControlAnimation, ADestroyedClientLeavesItsSite)
 {
     CAnimatingThemeScope theme;
