@@ -13,4 +13,6 @@
 #include "commands/CmdManager.h"
 #include "dialogs/Dialogs.h"
 #include "menus/PopupMenuWnd.h"
+#include "animation/Animation.h"
+#include "controls/ExtButton.h"
 #include "controls/TabPageContainerWnd.h"
