@@ -224,6 +224,8 @@ TEST_F(PopupMenuTrackTest, SynchronousModeReturnsTheCommand)
     ::ClientToScreen(m_hWnd, &pt);
     UINT nResult = 12345;
     CDeferredCall press([]() { PressKey(VK_RETURN); }, 150);
+    // Should the key never arrive, the test fails instead of waiting forever.
+    CDeferredCall guard([]() { CExtPopupMenuWnd::CancelMenuTracking(); }, 3000);
     ASSERT_TRUE(pMenu->TrackPopupMenu(0x2C4 | kNoCmdUI, pt.x + 10, pt.y + 10, NULL, NULL, NULL, &nResult));
     EXPECT_EQ((UINT)ID_ALPHA, nResult);
     EXPECT_TRUE(CExtPopupMenuWnd::GetSite().IsEmpty());
