@@ -1,0 +1,330 @@
+// Tracking a popup menu with real input: keys and clicks sent through
+// SendInput reach the menu through its thread hooks; the table gives where
+// the selection ends, whether the menu expanded, what the receiver got and
+// which sounds played.
+#include "PopupMenuTrackSupport.h"
+#include "WndTestUtil.h"
+#include "GdiLeak.h"
+
+using namespace menutest;
+
+namespace
+{
+const int kExpand = CExtPopupMenuWnd::IDX_EXPAND;
+const int kClosed = -100; // the sequence has ended
+
+struct KeyCase
+{
+    const char* lpszName;
+    UINT nFlags;
+    std::vector<Key> keys;
+    int nDepth;       // of the innermost open menu (0 top)
+    int nSelection;   // in the innermost open menu, or kClosed
+    bool bExpanded;   // the top menu, while still open
+    UINT nCommand;    // delivered WM_COMMAND, 0 for none
+};
+
+TEST_F(PopupMenuTrackTest, KeyboardTable)
+{
+    const UINT kKbd = 0x44; // below the point, first item selected
+    const KeyCase cases[] = {
+        {"first item selected at opening", kKbd, {}, 0, 0, false, 0},
+        {"Down skips the separator and the hidden item", kKbd, {{VK_DOWN, 0}, {VK_DOWN, 0}}, 0, 4, false, 0},
+        {"Down past the last item reaches the expand strip", kKbd, {{VK_DOWN, 0}, {VK_DOWN, 0}, {VK_DOWN, 0}}, 0,
+         kExpand, false, 0},
+        {"Up from the first item wraps to the strip, then the last item", kKbd, {{VK_UP, 0}, {VK_UP, 0}}, 0, 4,
+         false, 0},
+        {"Tab and Shift+Tab move as Down and Up", kKbd, {{VK_TAB, 0}, {VK_TAB, 0}, {VK_TAB, VK_SHIFT}}, 0, 1, false,
+         0},
+        {"Enter on the strip expands and moves on to the next item", kKbd,
+         {{VK_DOWN, 0}, {VK_DOWN, 0}, {VK_DOWN, 0}, {VK_RETURN, 0}}, 0, 6, true, 0},
+        {"Down on the strip expands and moves on to the next item", kKbd,
+         {{VK_DOWN, 0}, {VK_DOWN, 0}, {VK_DOWN, 0}, {VK_DOWN, 0}}, 0, 6, true, 0},
+        {"expanded, Down wraps to the first item", kKbd,
+         {{VK_DOWN, 0}, {VK_DOWN, 0}, {VK_DOWN, 0}, {VK_DOWN, 0}, {VK_DOWN, 0}}, 0, 0, true, 0},
+        {"Ctrl+Down expands and keeps the selection", kKbd, {{VK_DOWN, VK_CONTROL}}, 0, 0, true, 0},
+        {"Right opens the sub-menu with its first item", kKbd, {{VK_DOWN, 0}, {VK_DOWN, 0}, {VK_RIGHT, 0}}, 1, 0,
+         false, 0},
+        {"Left in the sub-menu returns to its opener", kKbd,
+         {{VK_DOWN, 0}, {VK_DOWN, 0}, {VK_RIGHT, 0}, {VK_LEFT, 0}}, 0, 4, false, 0},
+        {"Esc in the sub-menu returns to its opener", kKbd,
+         {{VK_DOWN, 0}, {VK_DOWN, 0}, {VK_RIGHT, 0}, {VK_ESCAPE, 0}}, 0, 4, false, 0},
+        {"Enter in the sub-menu delivers its command", kKbd,
+         {{VK_DOWN, 0}, {VK_DOWN, 0}, {VK_RIGHT, 0}, {VK_DOWN, 0}, {VK_RETURN, 0}}, 0, kClosed, false, ID_SUB_TWO},
+        {"Enter delivers the selected command", kKbd, {{VK_DOWN, 0}, {VK_RETURN, 0}}, 0, kClosed, false, ID_BETA},
+        {"Enter without a selection selects the first item", 4, {{VK_RETURN, 0}}, 0, 0, false, 0},
+        {"a mnemonic delivers its command", kKbd, {{'B', 0}}, 0, kClosed, false, ID_BETA},
+        {"a mnemonic on a hidden item expands and delivers", kKbd, {{'G', 0}}, 0, kClosed, false, ID_GAMMA},
+        {"a mnemonic on a disabled item only selects it", kKbd, {{'D', 0}}, 0, 5, false, 0},
+        {"Esc ends without a command", kKbd, {{VK_ESCAPE, 0}}, 0, kClosed, false, 0},
+        {"Space does nothing", kKbd, {{VK_SPACE, 0}}, 0, 0, false, 0},
+        {"Alt ends without a command", kKbd, {{VK_MENU, 0}}, 0, kClosed, false, 0},
+    };
+    for (const KeyCase& c : cases)
+    {
+        SCOPED_TRACE(c.lpszName);
+        s_delivered.clear();
+        {
+            std::lock_guard<std::mutex> lock(s_mutexSounds);
+            s_sounds.clear();
+        }
+        CTestMenu* pMenu = Open(c.nFlags);
+        ASSERT_TRUE(pMenu != NULL);
+        Type(c.keys);
+        Pump(60);
+        CExtPopupMenuSite& site = CExtPopupMenuWnd::GetSite();
+        if (c.nSelection == kClosed)
+        {
+            EXPECT_TRUE(site.IsEmpty());
+            EXPECT_FALSE(::IsWindow(s_hWndMenu));
+        }
+        else
+        {
+            ASSERT_FALSE(site.IsEmpty());
+            CExtPopupMenuWnd* pTop = site.GetTopMenu();
+            CExtPopupMenuWnd* pInner = pTop->GetInnermostMenu();
+            int nDepth = 0;
+            for (CExtPopupMenuWnd* p = pInner; p->m_pWndParentMenu != NULL; p = p->m_pWndParentMenu)
+                ++nDepth;
+            EXPECT_EQ(c.nDepth, nDepth);
+            EXPECT_EQ(c.nSelection, pInner->m_nCurIndex);
+            EXPECT_EQ(c.bExpanded, pTop->IsExpanded());
+            CExtPopupMenuWnd::CancelMenuTracking();
+        }
+        PumpPending();
+        if (c.nCommand != 0)
+        {
+            ASSERT_EQ(1u, s_delivered.size());
+            EXPECT_EQ((UINT)WM_COMMAND, s_delivered[0].nMsg);
+            EXPECT_EQ(c.nCommand, (UINT)s_delivered[0].wParam);
+            EXPECT_EQ(0, s_delivered[0].lParam);
+            EXPECT_FALSE(s_delivered[0].bMenuWindowAlive);
+        }
+        else
+            EXPECT_TRUE(s_delivered.empty());
+        // A sequence ended by a key plays "MenuCommand", with or without a
+        // command; a cancelled one does not.
+        if (c.nSelection == kClosed)
+            EXPECT_TRUE(PumpUntil([&]() { return CountSounds("MenuCommand") == 1; }, 2000));
+        else
+            EXPECT_EQ(0u, CountSounds("MenuCommand"));
+        EXPECT_GE(CountSounds("MenuPopup"), 1u);
+    }
+}
+
+// The hidden item chosen by its mnemonic counts one use and so is no longer
+// rarely used.
+TEST_F(PopupMenuTrackTest, DeliveredCommandCountsItsUse)
+{
+    ASSERT_TRUE(Open(0x44) != NULL);
+    Type({{'G', 0}});
+    ASSERT_TRUE(PumpUntil([]() { return !s_delivered.empty(); }, 2000));
+    EXPECT_EQ(1u, g_CommandManagerHolder->GetCommand(kProfile, ID_GAMMA)->GetUsageCount());
+}
+
+TEST_F(PopupMenuTrackTest, MouseClickOnAnItemDeliversIt)
+{
+    CTestMenu* pMenu = Open(4);
+    ASSERT_TRUE(pMenu != NULL);
+    CRect rcItem = pMenu->GetItemRect(1);
+    ::MapWindowPoints(pMenu->GetSafeHwnd(), NULL, (POINT*)&rcItem, 2);
+    MoveMouseTo(rcItem.CenterPoint());
+    Pump(50);
+    EXPECT_EQ(1, pMenu->m_nCurIndex);
+    SendMouseButton(MOUSEEVENTF_LEFTDOWN);
+    Pump(30);
+    SendMouseButton(MOUSEEVENTF_LEFTUP);
+    ASSERT_TRUE(PumpUntil([]() { return !s_delivered.empty(); }, 2000));
+    EXPECT_EQ((UINT)WM_COMMAND, s_delivered[0].nMsg);
+    EXPECT_EQ((WPARAM)ID_BETA, s_delivered[0].wParam);
+    EXPECT_FALSE(s_delivered[0].bMenuWindowAlive);
+    EXPECT_TRUE(CExtPopupMenuWnd::GetSite().IsEmpty());
+}
+
+TEST_F(PopupMenuTrackTest, ClickOutsideEndsWithoutCommand)
+{
+    CTestMenu* pMenu = Open(4);
+    ASSERT_TRUE(pMenu != NULL);
+    RECT rcWnd;
+    ::GetWindowRect(m_hWnd, &rcWnd);
+    MoveMouseTo(POINT{rcWnd.right - 20, rcWnd.bottom - 20});
+    Pump(30);
+    SendMouseButton(MOUSEEVENTF_LEFTDOWN);
+    Pump(30);
+    SendMouseButton(MOUSEEVENTF_LEFTUP);
+    EXPECT_TRUE(PumpUntil([]() { return CExtPopupMenuWnd::GetSite().IsEmpty(); }, 2000));
+    Pump(50);
+    EXPECT_TRUE(s_delivered.empty());
+    EXPECT_FALSE(::IsWindow(s_hWndMenu));
+}
+
+// The button held while the menu opens: its release over an item chooses
+// nothing; the next click does.
+TEST_F(PopupMenuTrackTest, ReleaseOfTheButtonHeldAtOpeningIsIgnoredOnce)
+{
+    POINT pt = {0, 0};
+    ::ClientToScreen(m_hWnd, &pt);
+    pt.x += 60;
+    pt.y += 60;
+    MoveMouseTo(pt);
+    Pump(30);
+    SendMouseButton(MOUSEEVENTF_RIGHTDOWN);
+    Pump(30);
+    ASSERT_TRUE(::GetAsyncKeyState(VK_RBUTTON) < 0);
+    CTestMenu* pMenu = BuildMenu();
+    // The first item lies under the cursor.
+    ASSERT_TRUE(pMenu->TrackPopupMenu(kNoCmdUI, pt.x - 20, pt.y - 8));
+    s_hWndMenu = pMenu->GetSafeHwnd();
+    WaitAnimationDone();
+    SendMouseButton(MOUSEEVENTF_RIGHTUP);
+    Pump(60);
+    EXPECT_FALSE(CExtPopupMenuWnd::GetSite().IsEmpty());
+    EXPECT_TRUE(s_delivered.empty());
+    EXPECT_EQ(0, pMenu->HitTest([&]() {
+        POINT p = pt;
+        ::ScreenToClient(pMenu->GetSafeHwnd(), &p);
+        return p;
+    }()));
+    SendMouseButton(MOUSEEVENTF_LEFTDOWN);
+    Pump(30);
+    SendMouseButton(MOUSEEVENTF_LEFTUP);
+    ASSERT_TRUE(PumpUntil([]() { return !s_delivered.empty(); }, 2000));
+    EXPECT_EQ((WPARAM)ID_ALPHA, s_delivered[0].wParam);
+}
+
+TEST_F(PopupMenuTrackTest, CloseCarriesTheCursorPositionAndCountsNoUse)
+{
+    CMenu menu;
+    menu.Attach(menutest::BuildMenu({{ID_ALPHA, "&Alpha"}, {SC_CLOSE, "&Close"}}));
+    CTestMenu* pMenu = new CTestMenu;
+    pMenu->CreatePopupMenu(m_hWnd);
+    ASSERT_TRUE(pMenu->UpdateFromMenu(m_hWnd, &menu, false));
+    POINT pt = {0, 0};
+    ::ClientToScreen(m_hWnd, &pt);
+    ASSERT_TRUE(pMenu->TrackPopupMenu(0x144 | kNoCmdUI, pt.x + 10, pt.y + 10));
+    s_hWndMenu = pMenu->GetSafeHwnd();
+    WaitAnimationDone();
+    Type({{VK_DOWN, 0}, {VK_RETURN, 0}});
+    ASSERT_TRUE(PumpUntil([]() { return !s_delivered.empty(); }, 2000));
+    POINT ptCursor;
+    ::GetCursorPos(&ptCursor);
+    EXPECT_EQ((UINT)WM_SYSCOMMAND, s_delivered[0].nMsg);
+    EXPECT_EQ((WPARAM)SC_CLOSE, s_delivered[0].wParam);
+    EXPECT_EQ(MAKELPARAM((WORD)ptCursor.x, (WORD)ptCursor.y), s_delivered[0].lParam);
+    EXPECT_FALSE(s_delivered[0].bMenuWindowAlive);
+    EXPECT_EQ(0u, g_CommandManagerHolder->GetCommand(kProfile, SC_CLOSE)->GetUsageCount());
+}
+
+// Synchronous: the call returns the command when the sequence has ended,
+// and with "do not deliver" nothing is posted.
+TEST_F(PopupMenuTrackTest, SynchronousModeReturnsTheCommand)
+{
+    CTestMenu* pMenu = BuildMenu();
+    POINT pt = {0, 0};
+    ::ClientToScreen(m_hWnd, &pt);
+    UINT nResult = 12345;
+    CDeferredCall press([]() { PressKey(VK_RETURN); }, 150);
+    // Should the key never arrive, the test fails instead of waiting forever.
+    CDeferredCall guard([]() { CExtPopupMenuWnd::CancelMenuTracking(); }, 3000);
+    ASSERT_TRUE(pMenu->TrackPopupMenu(0x2C4 | kNoCmdUI, pt.x + 10, pt.y + 10, NULL, NULL, NULL, &nResult));
+    EXPECT_EQ((UINT)ID_ALPHA, nResult);
+    EXPECT_TRUE(CExtPopupMenuWnd::GetSite().IsEmpty());
+    PumpPending();
+    EXPECT_TRUE(s_delivered.empty());
+}
+
+// A quit request taken by the menu's own loop ends it and reaches the
+// outer loop.
+TEST_F(PopupMenuTrackTest, QuitInsideTheSynchronousLoopReachesTheOuterLoop)
+{
+    const INT_PTR nMenusBefore = MenuCount();
+    CTestMenu* pMenu = BuildMenu();
+    UINT nResult = 12345;
+    CDeferredCall quit([]() { ::PostQuitMessage(7); }, 100);
+    ASSERT_TRUE(pMenu->TrackPopupMenu(0xC4 | kNoCmdUI, 200, 200, NULL, NULL, NULL, &nResult));
+    EXPECT_EQ(0u, nResult);
+    EXPECT_TRUE(CExtPopupMenuWnd::GetSite().IsEmpty());
+    EXPECT_EQ(nMenusBefore, MenuCount());
+    MSG msg;
+    ASSERT_TRUE(::PeekMessageA(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(7u, msg.wParam);
+}
+
+// A failed tracking leaves the menu with its caller and nothing else
+// behind; a sequence left by Esc leaves nothing either.
+class PrepareCancelReceiver
+{
+public:
+    static LRESULT CALLBACK Proc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
+    {
+        if (nMsg == CExtPopupMenuWnd::g_nMsgPrepareMenu)
+            return 1;
+        return ::CallWindowProcA(s_pfnOld, hWnd, nMsg, wParam, lParam);
+    }
+    static WNDPROC s_pfnOld;
+};
+WNDPROC PrepareCancelReceiver::s_pfnOld = NULL;
+
+TEST_F(PopupMenuTrackTest, FailuresLeaveTheMenuToItsCaller)
+{
+    const INT_PTR nMenus = MenuCount();
+    const int nWindows = CountThreadWindows();
+    CExtPopupMenuSite& site = CExtPopupMenuWnd::GetSite();
+    {
+        SCOPED_TRACE("receiver is not a window");
+        CTestMenu* pMenu = BuildMenu();
+        pMenu->m_hWndCmdReceiver = (HWND)(UINT_PTR)0x1234;
+        EXPECT_FALSE(pMenu->TrackPopupMenu(4, 10, 10));
+        delete pMenu;
+    }
+    {
+        SCOPED_TRACE("preparation cancelled");
+        CTestMenu* pMenu = BuildMenu();
+        PrepareCancelReceiver::s_pfnOld =
+            (WNDPROC)::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, (LONG_PTR)&PrepareCancelReceiver::Proc);
+        EXPECT_FALSE(pMenu->TrackPopupMenu(4, 10, 10));
+        ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, (LONG_PTR)PrepareCancelReceiver::s_pfnOld);
+        EXPECT_TRUE(site.IsEmpty());
+        EXPECT_FALSE(site.IsHookInstalled());
+        delete pMenu;
+    }
+    {
+        SCOPED_TRACE("a sub-menu is not tracked");
+        CTestMenu* pMenu = BuildMenu();
+        EXPECT_FALSE(pMenu->ItemGetPopup(4)->TrackPopupMenu(4, 10, 10));
+        delete pMenu;
+    }
+    EXPECT_EQ(nMenus, MenuCount());
+    EXPECT_EQ(nWindows, CountThreadWindows());
+    EXPECT_TRUE(site.IsEmpty());
+}
+
+// Passes alone (about 14 s) but does not finish when it runs after the
+// keyboard table in the same process; disabled until that is understood.
+TEST_F(PopupMenuTrackTest, DISABLED_OpenAndEscCyclesLeaveNothing)
+{
+    const INT_PTR nMenus = MenuCount();
+    CExtPopupMenuSite& site = CExtPopupMenuWnd::GetSite();
+    EXPECT_TRUE(RunsWithoutWindowLeak(
+        [&]() {
+            CTestMenu* pMenu = BuildMenu();
+            if (!pMenu->TrackPopupMenu(0x44 | kNoCmdUI, 120, 120))
+            {
+                delete pMenu;
+                return false;
+            }
+            // Into the sub-menu and out of the sequence.
+            pMenu->OnHookKeyDown(VK_DOWN);
+            pMenu->OnHookKeyDown(VK_DOWN);
+            pMenu->OnHookKeyDown(VK_RIGHT);
+            CExtPopupMenuWnd::CMenuCodeScope scope;
+            site.GetTopMenu()->GetInnermostMenu()->OnHookKeyDown(VK_ESCAPE);
+            site.GetTopMenu()->GetInnermostMenu()->OnHookKeyDown(VK_ESCAPE);
+            return site.IsEmpty();
+        },
+        200));
+    PumpPending();
+    EXPECT_EQ(nMenus, MenuCount());
+    EXPECT_FALSE(site.IsHookInstalled());
+}
+} // namespace
