@@ -320,13 +320,20 @@ bool CExtCmdIcon::Scale(SIZE size)
     const SIZE sizeNow = GetSize();
     if (sizeNow.cx == size.cx && sizeNow.cy == size.cy)
         return true;
+    // Every picture is resampled into a copy first: when one fails, the
+    // icon keeps all its pictures as they were instead of mixed sizes.
     CExtBitmap* const pictures[] = {&m_bmpNormal, &m_bmpDisabled, &m_bmpHot, &m_bmpPressed};
-    bool bOk = true;
-    for (CExtBitmap* pBmp : pictures)
-        if (!pBmp->IsEmpty() && !pBmp->Scale(size.cx, size.cy))
-            bOk = false;
-    if (!bOk)
-        return false;
+    CExtBitmap scaled[4];
+    for (int i = 0; i < 4; i++)
+    {
+        if (pictures[i]->IsEmpty())
+            continue;
+        if (!scaled[i].AssignFromOther(*pictures[i]) || !scaled[i].Scale(size.cx, size.cy))
+            return false;
+    }
+    for (int i = 0; i < 4; i++)
+        if (!pictures[i]->IsEmpty())
+            pictures[i]->Swap(scaled[i]);
     OnIconChanged();
     return true;
 }

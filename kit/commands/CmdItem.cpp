@@ -145,16 +145,32 @@ UINT CExtCmdItem::GetUsagePercent() const
     const UINT nTotal = GetProfileTotalUsage();
     if (nTotal == 0)
         return 0;
-    return m_nUsageCount * 100u / nTotal;
+    // In 64 bits: a counter above 42,949,672 times 100 does not fit 32. A
+    // counter above the total (which a consistent profile never has) is a
+    // share of 100.
+    const ULONGLONG nPercent = (ULONGLONG)m_nUsageCount * 100u / nTotal;
+    return nPercent > 100u ? 100u : (UINT)nPercent;
 }
 
 void CExtCmdItem::IncrementUsage()
 {
     if (StateIsExcludedFromUsage() || StateIsUsageSuspended())
         return;
+    CExtCmdProfile* pProfile = GetOwner();
+    if (pProfile == NULL)
+    {
+        if (m_nUsageCount != 0xFFFFFFFFu)
+            m_nUsageCount++;
+        return;
+    }
+    // A total at the limit (a loaded one can be) is halved before it grows,
+    // so that it never wraps to 0; a counter at the limit (only a profile
+    // whose total was set below its counters has one) stays there.
+    NormalizeUsage();
+    if (m_nUsageCount == 0xFFFFFFFFu)
+        return;
     m_nUsageCount++;
-    if (CExtCmdProfile* pProfile = GetOwner())
-        g_pCmdProfileAccess->pfnTotalUsage(*pProfile)++;
+    g_pCmdProfileAccess->pfnTotalUsage(*pProfile)++;
     NormalizeUsage();
 }
 

@@ -227,31 +227,27 @@ bool CExtCmdProfile::IsCommandRegistered(UINT nCmdID)
 
 bool CExtCmdProfile::SetCommandIcon(UINT nCmdID, CExtCmdIcon* pIcon, bool bTakeOwnership)
 {
+    // An icon the profile keeps already (another command's, or this one's)
+    // is never taken a second time, nor deleted here while the profile still
+    // points at it: it is copied, or removed through its own slot.
+    bool bHeld = false;
+    for (INT_PTR i = 0; i < m_arrIcons.GetSize() && pIcon != NULL && !bHeld; ++i)
+        bHeld = m_arrIcons[i] == pIcon;
     // With bTakeOwnership whatever is not kept is deleted on the way out.
-    std::unique_ptr<CExtCmdIcon> pOwned(bTakeOwnership ? pIcon : NULL);
+    std::unique_ptr<CExtCmdIcon> pOwned(bTakeOwnership && !bHeld ? pIcon : NULL);
     if (!IsValidCmdID(nCmdID))
         return false;
-    if (pIcon != NULL && pIcon->IsEmpty())
-    {
-        pIcon = NULL;
-        pOwned.reset();
-    }
     CExtCmdItem* pItem = GetCommand(nCmdID);
     if (pItem == NULL)
         return false;
     const int nOld = IconIndexOf(*pItem);
 
-    if (pIcon == NULL)
+    if (pIcon == NULL || pIcon->IsEmpty())
     {
-        RemoveIconAt(nOld);
+        RemoveIconAt(nOld); // may be pIcon itself, when it is this command's
         pItem->m_nIconIndex = -1;
         return true;
     }
-
-    // An icon the profile already keeps is never taken a second time.
-    for (INT_PTR i = 0; i < m_arrIcons.GetSize() && pOwned; ++i)
-        if (m_arrIcons[i] == pIcon)
-            pOwned.release();
 
     if (nOld < 0)
     {
@@ -364,7 +360,7 @@ void CExtCmdProfile::CopyFrom(const CExtCmdProfile& other)
     for (INT_PTR i = 0; i < other.m_arrIcons.GetSize(); ++i)
         arrIcons.emplace_back(new CExtCmdIcon(*other.m_arrIcons[i]));
 
-    m_sName = other.m_sName;
+    // The name stays: it is what this profile is known and stored under.
     m_nRarelyUsedPercent = other.m_nRarelyUsedPercent;
     m_nTotalUsage = other.m_nTotalUsage;
     m_nReserved = other.m_nReserved;

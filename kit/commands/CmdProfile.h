@@ -56,7 +56,11 @@ public:
     // Gives the command an icon (a copy of pIcon, or pIcon itself with
     // bTakeOwnership); a NULL or empty icon removes the command's icon. With
     // bTakeOwnership the profile takes pIcon in every case: an object it does
-    // not keep (empty icon, failure) is deleted.
+    // not keep (empty icon, failure) is deleted. An icon the profile holds
+    // already (GetCommandIcon of any command) is never deleted by this call
+    // while the profile still points at it: for another command it is
+    // copied, and as the command's own icon emptied it is removed from its
+    // slot (and so deleted once).
     virtual bool SetCommandIcon(UINT nCmdID, CExtCmdIcon* pIcon, bool bTakeOwnership);
     virtual CExtCmdIcon* GetCommandIcon(UINT nCmdID);
     virtual bool IsCommandRegistered(UINT nCmdID);
@@ -109,8 +113,9 @@ public:
     // Sets every counter to 0 (excluded and suspended commands keep theirs),
     // and the total.
     virtual void ResetUsageStatistics();
-    // Makes this profile a deep copy of other: name, threshold, total,
-    // commands (cloned with CloneCommand) and icons (in the same order).
+    // Makes this profile a deep copy of other: threshold, total, commands
+    // (cloned with CloneCommand) and icons (in the same order). The name
+    // stays this profile's own, the one it is registered and stored under.
     virtual void CopyFrom(const CExtCmdProfile& other);
     // The factory of stored items: a full copy of templ. Derived profiles
     // override it to store derived item classes.

@@ -4,6 +4,8 @@
 #include "resources/ResourceManager.h"
 
 #include <cstring>
+#include <memory>
+#include <type_traits>
 
 namespace
 {
@@ -127,7 +129,12 @@ bool CExtCmdProfile::ImportToolbarResource(UINT nResourceID, bool bReplace, bool
     CExtBitmap bmp;
     if (!g_ResourceManagerHolder->LoadBitmap(bmp, nResourceID) || bmp.IsEmpty())
         return false;
-    HBITMAP hBitmap = bmp.CreateBitmap();
+    // Deleted however the import ends, an exception thrown while the
+    // commands are registered (a derived profile's CloneCommand, memory)
+    // included.
+    const std::unique_ptr<std::remove_pointer<HBITMAP>::type, BOOL(WINAPI*)(HGDIOBJ)> bitmap(bmp.CreateBitmap(),
+                                                                                          ::DeleteObject);
+    const HBITMAP hBitmap = bitmap.get();
     if (hBitmap == NULL)
         return false;
 
@@ -150,7 +157,6 @@ bool CExtCmdProfile::ImportToolbarResource(UINT nResourceID, bool bReplace, bool
         if (icon.AssignFromHBITMAP(hBitmap, clrTransparent, &rcImage, true))
             SetCommandIcon(nCmdID, &icon, false);
     }
-    ::DeleteObject(hBitmap);
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "CmdProfile.h"
 #include "resources/Registry.h"
 
+#include <map>
 #include <new>
 #include <utility>
 #include <vector>
@@ -79,15 +80,36 @@ bool CExtCmdProfile::SerializeImpl(CArchive& ar)
     // early leaves the total and every counter as they were.
     CMD_STATE_t state;
     stat_ReadState(ar, state);
-    m_nTotalUsage = state.nTotalUsage;
+
+    // The counters that would be taken, then their sum with the counters the
+    // stream leaves as they are: the total must cover them all, or shares of
+    // more than 100 per cent follow. A total below that sum is raised to it;
+    // a sum that no 32-bit total can hold refuses the whole load.
+    std::map<CExtCmdItem*, DWORD> mapTaken; // the last pair of an identifier wins
     for (const auto& counter : state.arrCounters)
     {
         CExtCmdItem* pItem = GetCommand(counter.first);
         if (pItem == NULL || pItem->StateIsExcludedFromUsage() || pItem->StateIsUsageSuspended() ||
             ExtCmdIsSysCommand(pItem->m_nCmdID))
             continue;
-        pItem->m_nUsageCount = counter.second;
+        mapTaken[pItem] = counter.second;
     }
+    ULONGLONG nSum = 0;
+    for (POSITION pos = m_mapCommands.GetStartPosition(); pos != NULL;)
+    {
+        UINT nCmdID = 0;
+        CExtCmdItem* pItem = NULL;
+        m_mapCommands.GetNextAssoc(pos, nCmdID, pItem);
+        if (pItem == NULL || pItem->StateIsExcludedFromUsage())
+            continue;
+        const auto it = mapTaken.find(pItem);
+        nSum += it != mapTaken.end() ? it->second : pItem->m_nUsageCount;
+    }
+    if (nSum > 0xFFFFFFFFull)
+        AfxThrowArchiveException(CArchiveException::badIndex);
+    for (const auto& taken : mapTaken)
+        taken.first->m_nUsageCount = taken.second;
+    m_nTotalUsage = state.nTotalUsage >= nSum ? state.nTotalUsage : (UINT)nSum;
     return true;
 }
 

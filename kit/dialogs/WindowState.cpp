@@ -2,6 +2,9 @@
 #include "WindowState.h"
 #include <climits>
 #include <cctype>
+#include <vector>
+
+PFN_EXT_PLACEMENT_WORK_AREAS g_pfnExtPlacementWorkAreas = NULL;
 
 namespace
 {
@@ -67,28 +70,6 @@ bool stat_IsUsablePlacement(const int (&values)[kPlacementFieldCount])
     return nRight > nLeft && nBottom > nTop && nShowCmd >= SW_HIDE && nShowCmd <= SW_MAX;
 }
 
-struct CaptionSearch_t
-{
-    RECT rcCaption;
-    bool bOnWorkArea;
-};
-
-BOOL CALLBACK stat_FindWorkAreaUnderCaption(HMONITOR hMonitor, HDC, LPRECT, LPARAM lParam)
-{
-    CaptionSearch_t* pSearch = reinterpret_cast<CaptionSearch_t*>(lParam);
-    MONITORINFO mi = {};
-    mi.cbSize = sizeof(mi);
-    if (!::GetMonitorInfoA(hMonitor, &mi))
-        return TRUE;
-    RECT rcCommon;
-    if (::IntersectRect(&rcCommon, &pSearch->rcCaption, &mi.rcWork))
-    {
-        pSearch->bOnWorkArea = true;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 long long stat_Clamp(long long nValue, long long nLow, long long nHigh)
 {
     return nValue < nLow ? nLow : (nValue > nHigh ? nHigh : nValue);
@@ -99,79 +80,189 @@ int stat_ToInt(long long nValue)
     return (int)stat_Clamp(nValue, INT_MIN, INT_MAX);
 }
 
-// Moves the placement's normal rectangle onto the nearest monitor's work
-// area when no part of the window's caption would lie on any work area (a
-// monitor was removed, or the value came from another machine), so that the
-// restored window can still be reached and dragged. The size is kept; a
-// window larger than the work area is aligned to its top-left corner.
+// A rectangle in 64 bits, so that stored numbers near the limits of int
+// cannot overflow while it is moved and measured.
+struct RECT64_t
+{
+    long long left, top, right, bottom;
+    long long Width() const { return right - left; }
+    long long Height() const { return bottom - top; }
+};
+
+RECT64_t stat_Rect64(const RECT& rc)
+{
+    return RECT64_t{rc.left, rc.top, rc.right, rc.bottom};
+}
+
+// The common part of two rectangles (empty: right <= left or bottom <= top).
+RECT64_t stat_Intersect(const RECT64_t& a, const RECT64_t& b)
+{
+    return RECT64_t{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
+                    a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom};
+}
+
+// How far apart two rectangles are (0 when they touch or overlap).
+long long stat_Distance(const RECT64_t& a, const RECT64_t& b)
+{
+    const long long dx = a.right <= b.left ? b.left - a.right : (b.right <= a.left ? a.left - b.right : 0);
+    const long long dy = a.bottom <= b.top ? b.top - a.bottom : (b.bottom <= a.top ? a.top - b.bottom : 0);
+    return dx + dy;
+}
+
+BOOL CALLBACK stat_CollectWorkArea(HMONITOR hMonitor, HDC, LPRECT, LPARAM lParam)
+{
+    std::vector<RECT>& arrAreas = *reinterpret_cast<std::vector<RECT>*>(lParam);
+    MONITORINFO mi = {};
+    mi.cbSize = sizeof(mi);
+    if (!::GetMonitorInfoA(hMonitor, &mi))
+        return TRUE;
+    if ((mi.dwFlags & MONITORINFOF_PRIMARY) != 0)
+        arrAreas.insert(arrAreas.begin(), mi.rcWork);
+    else
+        arrAreas.push_back(mi.rcWork);
+    return TRUE;
+}
+
+// The work areas of the monitors, the primary monitor's first.
+std::vector<RECT> stat_WorkAreas()
+{
+    std::vector<RECT> arrAreas;
+    if (g_pfnExtPlacementWorkAreas != NULL)
+    {
+        RECT areas[16];
+        const int nCount = g_pfnExtPlacementWorkAreas(areas, 16);
+        for (int i = 0; i < nCount && i < 16; i++)
+            arrAreas.push_back(areas[i]);
+        return arrAreas;
+    }
+    ::EnumDisplayMonitors(NULL, NULL, stat_CollectWorkArea, reinterpret_cast<LPARAM>(&arrAreas));
+    return arrAreas;
+}
+
+// The strip a person grabs to move the window: the caption (the lowest part
+// of the frame above the client area); for a window without a caption, the
+// window itself.
+RECT64_t stat_GrabStrip(const RECT64_t& rcWindow, DWORD dwStyle, DWORD dwExStyle, bool bMenu)
+{
+    RECT64_t rcStrip = rcWindow;
+    if ((dwStyle & WS_CAPTION) != WS_CAPTION)
+        return rcStrip;
+    RECT rcFrame = {0, 0, 0, 0};
+    ::AdjustWindowRectEx(&rcFrame, dwStyle, bMenu ? TRUE : FALSE, dwExStyle);
+    const long long nInsetTop = -rcFrame.top;
+    const long long nCaption = ::GetSystemMetrics((dwExStyle & WS_EX_TOOLWINDOW) != 0 ? SM_CYSMCAPTION : SM_CYCAPTION);
+    rcStrip.top = rcWindow.top + (nInsetTop > nCaption ? nInsetTop - nCaption : 0);
+    rcStrip.bottom = rcWindow.top + (nInsetTop > 0 ? nInsetTop : 1);
+    if (rcStrip.bottom > rcWindow.bottom)
+        rcStrip.bottom = rcWindow.bottom;
+    if (rcStrip.top >= rcStrip.bottom)
+        rcStrip.top = rcWindow.top;
+    return rcStrip;
+}
+
+// Whether enough of the strip lies on the work area to be grabbed: its whole
+// height (at most a caption's) over a width of three caption heights (or the
+// whole strip when it is narrower).
+bool stat_IsGrabbable(const RECT64_t& rcStrip, const RECT64_t& rcWork)
+{
+    const long long nCaption = ::GetSystemMetrics(SM_CYCAPTION);
+    const RECT64_t rcCommon = stat_Intersect(rcStrip, rcWork);
+    const long long nNeedX = rcStrip.Width() < 3 * nCaption ? rcStrip.Width() : 3 * nCaption;
+    const long long nNeedY = rcStrip.Height() < nCaption ? rcStrip.Height() : nCaption;
+    return rcCommon.Width() >= nNeedX && rcCommon.Height() >= nNeedY && nNeedX > 0 && nNeedY > 0;
+}
+
+// Makes a restored top-level window usable wherever and however it was
+// stored (a monitor removed or rearranged, a value from another machine or
+// written by hand): the window gets the size of its stored rectangle,
+// bounded by the work area it will be on (no larger than it, and no smaller
+// than the system's minimum tracking size), and when its caption strip then
+// cannot be grabbed on any work area, it is moved into that work area, the
+// one it overlaps most (else the nearest). Child windows are left alone.
 //
 // The normal rectangle of a top-level window is in workspace coordinates
-// (relative to the primary monitor's work area) unless it is a tool window;
-// child windows are left alone.
-void stat_KeepCaptionOnWorkArea(HWND hWnd, WINDOWPLACEMENT& wp)
+// (relative to the primary monitor's work area) unless it is a tool window.
+void stat_FitPlacement(HWND hWnd, WINDOWPLACEMENT& wp)
 {
     const DWORD dwStyle = (DWORD)::GetWindowLongPtrA(hWnd, GWL_STYLE);
     const DWORD dwExStyle = (DWORD)::GetWindowLongPtrA(hWnd, GWL_EXSTYLE);
     if ((dwStyle & WS_CHILD) != 0)
         return;
+    const std::vector<RECT> arrAreas = stat_WorkAreas();
+    if (arrAreas.empty())
+        return;
 
     long long nOriginX = 0, nOriginY = 0;
     if ((dwExStyle & WS_EX_TOOLWINDOW) == 0)
     {
-        MONITORINFO miPrimary = {};
-        miPrimary.cbSize = sizeof(miPrimary);
-        POINT ptOrigin = {0, 0};
-        if (::GetMonitorInfoA(::MonitorFromPoint(ptOrigin, MONITOR_DEFAULTTOPRIMARY), &miPrimary))
+        nOriginX = arrAreas.front().left;
+        nOriginY = arrAreas.front().top;
+    }
+    RECT64_t rcWindow = stat_Rect64(wp.rcNormalPosition);
+    rcWindow.left += nOriginX;
+    rcWindow.right += nOriginX;
+    rcWindow.top += nOriginY;
+    rcWindow.bottom += nOriginY;
+
+    // The work area the window will be on.
+    size_t nArea = 0;
+    long long nBestOverlap = -1, nBestDistance = -1;
+    for (size_t i = 0; i < arrAreas.size(); i++)
+    {
+        const RECT64_t rcWork = stat_Rect64(arrAreas[i]);
+        const RECT64_t rcCommon = stat_Intersect(rcWindow, rcWork);
+        const long long nOverlap =
+            rcCommon.Width() > 0 && rcCommon.Height() > 0 ? rcCommon.Width() * rcCommon.Height() : 0;
+        const long long nDistance = stat_Distance(rcWindow, rcWork);
+        if (nOverlap > nBestOverlap || (nOverlap == 0 && nBestOverlap == 0 && nDistance < nBestDistance))
         {
-            nOriginX = miPrimary.rcWork.left;
-            nOriginY = miPrimary.rcWork.top;
+            nArea = i;
+            nBestOverlap = nOverlap;
+            nBestDistance = nDistance;
         }
     }
-    const long long nLeft = wp.rcNormalPosition.left + nOriginX;
-    const long long nTop = wp.rcNormalPosition.top + nOriginY;
-    const long long nWidth = (long long)wp.rcNormalPosition.right - wp.rcNormalPosition.left;
-    const long long nHeight = (long long)wp.rcNormalPosition.bottom - wp.rcNormalPosition.top;
+    const RECT64_t rcWork = stat_Rect64(arrAreas[nArea]);
 
-    // The caption band: the frame and caption above the client area, of
-    // which the caption is the lowest part. A window without a caption is
-    // reachable through any part of itself.
-    RECT rcScreen = {stat_ToInt(nLeft), stat_ToInt(nTop), stat_ToInt(nLeft + nWidth), stat_ToInt(nTop + nHeight)};
-    CaptionSearch_t search = {rcScreen, false};
-    if ((dwStyle & WS_CAPTION) == WS_CAPTION)
+    const long long nMinX = ::GetSystemMetrics(SM_CXMINTRACK), nMinY = ::GetSystemMetrics(SM_CYMINTRACK);
+    const long long nWidth =
+        stat_Clamp(rcWindow.Width(), nMinX < rcWork.Width() ? nMinX : rcWork.Width(), rcWork.Width());
+    const long long nHeight =
+        stat_Clamp(rcWindow.Height(), nMinY < rcWork.Height() ? nMinY : rcWork.Height(), rcWork.Height());
+    rcWindow.right = rcWindow.left + nWidth;
+    rcWindow.bottom = rcWindow.top + nHeight;
+
+    const RECT64_t rcStrip = stat_GrabStrip(rcWindow, dwStyle, dwExStyle, ::GetMenu(hWnd) != NULL);
+    bool bGrabbable = false;
+    for (const RECT& rc : arrAreas)
+        bGrabbable = bGrabbable || stat_IsGrabbable(rcStrip, stat_Rect64(rc));
+    if (!bGrabbable)
     {
-        RECT rcFrame = {0, 0, 0, 0};
-        ::AdjustWindowRectEx(&rcFrame, dwStyle, ::GetMenu(hWnd) != NULL, dwExStyle);
-        const long long nInsetTop = -rcFrame.top;
-        const long long nCaption =
-            ::GetSystemMetrics((dwExStyle & WS_EX_TOOLWINDOW) != 0 ? SM_CYSMCAPTION : SM_CYCAPTION);
-        long long nBandTop = nTop + (nInsetTop > nCaption ? nInsetTop - nCaption : 0);
-        long long nBandBottom = nTop + (nInsetTop > 0 ? nInsetTop : 1);
-        if (nBandBottom > nTop + nHeight)
-            nBandBottom = nTop + nHeight;
-        if (nBandTop >= nBandBottom)
-            nBandTop = nTop;
-        search.rcCaption.top = stat_ToInt(nBandTop);
-        search.rcCaption.bottom = stat_ToInt(nBandBottom);
+        rcWindow.left = stat_Clamp(rcWindow.left, rcWork.left, rcWork.right - nWidth);
+        rcWindow.top = stat_Clamp(rcWindow.top, rcWork.top, rcWork.bottom - nHeight);
+        rcWindow.right = rcWindow.left + nWidth;
+        rcWindow.bottom = rcWindow.top + nHeight;
     }
-    ::EnumDisplayMonitors(NULL, NULL, stat_FindWorkAreaUnderCaption, reinterpret_cast<LPARAM>(&search));
-    if (search.bOnWorkArea)
-        return;
+    wp.rcNormalPosition.left = stat_ToInt(rcWindow.left - nOriginX);
+    wp.rcNormalPosition.top = stat_ToInt(rcWindow.top - nOriginY);
+    wp.rcNormalPosition.right = stat_ToInt(rcWindow.right - nOriginX);
+    wp.rcNormalPosition.bottom = stat_ToInt(rcWindow.bottom - nOriginY);
+}
 
-    MONITORINFO mi = {};
-    mi.cbSize = sizeof(mi);
-    if (!::GetMonitorInfoA(::MonitorFromRect(&rcScreen, MONITOR_DEFAULTTONEAREST), &mi))
-        return;
-    const RECT& rcWork = mi.rcWork;
-    const long long nWorkWidth = (long long)rcWork.right - rcWork.left;
-    const long long nWorkHeight = (long long)rcWork.bottom - rcWork.top;
-    const long long nNewLeft =
-        nWidth >= nWorkWidth ? rcWork.left : stat_Clamp(nLeft, rcWork.left, rcWork.right - nWidth);
-    const long long nNewTop =
-        nHeight >= nWorkHeight ? rcWork.top : stat_Clamp(nTop, rcWork.top, rcWork.bottom - nHeight);
-    wp.rcNormalPosition.left = stat_ToInt(nNewLeft - nOriginX);
-    wp.rcNormalPosition.top = stat_ToInt(nNewTop - nOriginY);
-    wp.rcNormalPosition.right = stat_ToInt(nNewLeft - nOriginX + nWidth);
-    wp.rcNormalPosition.bottom = stat_ToInt(nNewTop - nOriginY + nHeight);
+// The show command a restored window gets: never hidden (unless asked),
+// and never minimised for a dialog, which would leave a modal dialog, and
+// with it the program, out of reach.
+UINT stat_RestoredShowCommand(HWND hWnd, int nStored, bool bForceHideWindow)
+{
+    if (bForceHideWindow)
+        return SW_HIDE;
+    if (nStored == SW_HIDE)
+        return SW_SHOWNORMAL;
+    const bool bMinimised = nStored == SW_SHOWMINIMIZED || nStored == SW_MINIMIZE || nStored == SW_SHOWMINNOACTIVE ||
+                            nStored == SW_FORCEMINIMIZE;
+    char szClass[16] = "";
+    if (bMinimised && ::GetClassNameA(hWnd, szClass, (int)sizeof(szClass)) > 0 && ::lstrcmpA(szClass, "#32770") == 0)
+        return SW_SHOWNORMAL;
+    return (UINT)nStored;
 }
 } // namespace
 
@@ -193,8 +284,11 @@ bool stat_ProfileSaveWindowPlacement(HWND hWnd, LPCTSTR lpszSection, LPCTSTR lps
     return true;
 }
 
-bool stat_ProfileLoadWindowPlacement(HWND hWnd, LPCTSTR lpszSection, LPCTSTR lpszEntry, bool bForceHideWindow)
+bool stat_ProfileLoadWindowPlacement(HWND hWnd, LPCTSTR lpszSection, LPCTSTR lpszEntry, bool bForceHideWindow,
+                                     bool* pbApplied)
 {
+    if (pbApplied != NULL)
+        *pbApplied = false;
     if (!stat_CheckArguments(hWnd, lpszSection, lpszEntry))
         return false;
     CWinApp* pApp = AfxGetApp();
@@ -214,10 +308,12 @@ bool stat_ProfileLoadWindowPlacement(HWND hWnd, LPCTSTR lpszSection, LPCTSTR lps
         wp.rcNormalPosition.top = values[1];
         wp.rcNormalPosition.right = values[2];
         wp.rcNormalPosition.bottom = values[3];
-        wp.showCmd = bForceHideWindow ? SW_HIDE : (UINT)values[4];
+        wp.showCmd = stat_RestoredShowCommand(hWnd, values[4], bForceHideWindow);
         wp.flags = (UINT)values[5];
-        stat_KeepCaptionOnWorkArea(hWnd, wp);
+        stat_FitPlacement(hWnd, wp);
         ::SetWindowPlacement(hWnd, &wp);
+        if (pbApplied != NULL)
+            *pbApplied = true;
     }
     ::RedrawWindow(hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
     return true;

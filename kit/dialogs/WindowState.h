@@ -30,12 +30,22 @@ bool stat_ProfileSaveWindowPlacement(HWND hWnd, LPCTSTR lpszSection, LPCTSTR lps
 // and when nothing is stored. A stored text that cannot describe a usable
 // window (fewer than six numbers, right not greater than left, bottom not
 // greater than top, an unknown show command) leaves the window where it is.
-// A usable one is applied (hidden instead of its show command when
-// bForceHideWindow), moved onto the nearest monitor's work area first when
-// no part of its caption would lie on any work area. Either way the window is
-// redrawn and the result is true.
+// A usable one is applied, made usable first: the window is shown normally
+// instead of hidden (and a dialog instead of minimised) unless
+// bForceHideWindow hides it; a top-level window is no larger than the work
+// area it comes to be on and no smaller than the system's minimum tracking
+// size, and it is moved into that work area when its caption strip could
+// not be grabbed on any work area. The stored text itself stays as it is
+// until the next save. Either way the window is redrawn and the result is
+// true; *pbApplied (when given) tells whether a placement was applied.
 bool stat_ProfileLoadWindowPlacement(HWND hWnd, LPCTSTR lpszSection, LPCTSTR lpszEntry,
-                                     bool bForceHideWindow = false);
+                                     bool bForceHideWindow = false, bool* pbApplied = NULL);
+
+// Test support: when set, gives the work areas of the monitors (the
+// primary monitor's first, at most nMax of them; returns how many) in place
+// of the system's monitors. NULL in normal use.
+typedef int (*PFN_EXT_PLACEMENT_WORK_AREAS)(RECT* pAreas, int nMax);
+extern PFN_EXT_PLACEMENT_WORK_AREAS g_pfnExtPlacementWorkAreas;
 
 // The size-gripper child window of a CExtWS window. It sits in the parent's
 // bottom-right client corner; its window region keeps only the lower-right
@@ -132,7 +142,11 @@ public:
 
     virtual bool LoadWindowState(bool bForceHideWindow = false)
     {
-        return stat_ProfileLoadWindowPlacement(this->GetSafeHwnd(), m_strSection, m_strEntry, bForceHideWindow);
+        bool bApplied = false;
+        const bool bResult = stat_ProfileLoadWindowPlacement(this->GetSafeHwnd(), m_strSection, m_strEntry,
+                                                             bForceHideWindow, &bApplied);
+        m_bWsPlacementRestored = m_bWsPlacementRestored || bApplied;
+        return bResult;
     }
 
     // Remembers where the placement is stored, turns saving on and restores
@@ -170,6 +184,17 @@ public:
         return TBase::PreTranslateMessage(pMsg);
     }
 
+    // A placement restored during the dialog's initialisation is where the
+    // dialog belongs, even when it is the template's own position: the
+    // framework's centring of dialogs left where the template put them
+    // must not override it.
+    BOOL CheckAutoCenter() override
+    {
+        if (m_bWsPlacementRestored)
+            return FALSE;
+        return TBase::CheckAutoCenter();
+    }
+
     void PostNcDestroy() override
     {
         m_nWsFlags &= (BYTE)~WSF_RESERVED;
@@ -186,6 +211,7 @@ public:
                 break;
             return WsOnWindowReady(message, wParam, lParam);
         case WM_INITDIALOG:
+            m_bWsPlacementRestored = false;
             return WsOnWindowReady(message, wParam, lParam);
         case WM_DESTROY:
             if ((m_nWsFlags & WSF_PERSIST_PLACEMENT) != 0)
@@ -275,6 +301,9 @@ protected:
     }
 
 private:
+    // A stored placement was applied since the last WM_INITDIALOG.
+    bool m_bWsPlacementRestored = false;
+
     void WsInit()
     {
         m_nWsFlags = 0;

@@ -1,4 +1,5 @@
 #include "resources/Registry.h"
+#include "resources/RegistryArchiver.h"
 
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@ bool CExtRegistry::Create(HKEY hKeyParent, LPCTSTR lpszSubKey, REGSAM samDesired
 {
     Close();
     HKEY hKey = NULL;
+    if (!ExtRegistryChangeAllowed())
+        return false;
     if (::RegCreateKeyExA(hKeyParent, lpszSubKey, 0, NULL, REG_OPTION_NON_VOLATILE, samDesired, NULL, &hKey,
                           NULL) != ERROR_SUCCESS)
         return false;
@@ -40,7 +43,7 @@ void CExtRegistry::Close()
 
 bool CExtRegistry::SetString(LPCTSTR lpszName, const CString& strValue)
 {
-    if (m_hKey == NULL)
+    if (m_hKey == NULL || !ExtRegistryChangeAllowed())
         return false;
     return ::RegSetValueExA(m_hKey, lpszName, 0, REG_SZ, reinterpret_cast<const BYTE*>(strValue.GetString()),
                             (DWORD)strValue.GetLength() + 1) == ERROR_SUCCESS;
@@ -48,7 +51,7 @@ bool CExtRegistry::SetString(LPCTSTR lpszName, const CString& strValue)
 
 bool CExtRegistry::SetDword(LPCTSTR lpszName, DWORD dwValue)
 {
-    if (m_hKey == NULL)
+    if (m_hKey == NULL || !ExtRegistryChangeAllowed())
         return false;
     return ::RegSetValueExA(m_hKey, lpszName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dwValue),
                             sizeof(dwValue)) == ERROR_SUCCESS;
@@ -152,7 +155,7 @@ bool CExtRegistry::DeleteSubKeys(HKEY hKey)
         if (!DeleteSubKeys(sub.m_hKey))
             return false;
         sub.Close();
-        if (::RegDeleteKeyA(hKey, name.data()) != ERROR_SUCCESS)
+        if (!ExtRegistryChangeAllowed() || ::RegDeleteKeyA(hKey, name.data()) != ERROR_SUCCESS)
             return false;
     }
     return true;
@@ -169,13 +172,13 @@ bool CExtRegistry::DeleteValueOrKey(HKEY hKey, LPCTSTR lpszSubKey, LPCTSTR lpszV
         hTarget = key.m_hKey;
     }
     if (lpszValueName != NULL)
-        return ::RegDeleteValueA(hTarget, lpszValueName) == ERROR_SUCCESS;
+        return ExtRegistryChangeAllowed() && ::RegDeleteValueA(hTarget, lpszValueName) == ERROR_SUCCESS;
     if (!DeleteSubKeys(hTarget))
         return false;
     if (lpszSubKey == NULL)
         return true;
     key.Close();
-    return ::RegDeleteKeyA(hKey, lpszSubKey) == ERROR_SUCCESS;
+    return ExtRegistryChangeAllowed() && ::RegDeleteKeyA(hKey, lpszSubKey) == ERROR_SUCCESS;
 }
 
 bool CExtRegistry::CopyKeyTree(HKEY hKeySrc, HKEY hKeyDst)
@@ -195,7 +198,8 @@ bool CExtRegistry::CopyKeyTree(HKEY hKeySrc, HKEY hKeyDst)
         if (::RegEnumValueA(hKeySrc, i, name.data(), &dwNameLen, NULL, &dwType, data.data(), &dwDataLen) !=
             ERROR_SUCCESS)
             return false;
-        if (::RegSetValueExA(hKeyDst, name.data(), 0, dwType, data.data(), dwDataLen) != ERROR_SUCCESS)
+        if (!ExtRegistryChangeAllowed() ||
+            ::RegSetValueExA(hKeyDst, name.data(), 0, dwType, data.data(), dwDataLen) != ERROR_SUCCESS)
             return false;
     }
 
@@ -247,8 +251,10 @@ static std::wstring stat_Widen(LPCSTR lpsz)
     return str;
 }
 
-bool CExtRegistry::MoveKey(HKEY hKeyParent, LPCTSTR lpszFrom, LPCTSTR lpszTo, bool bAllowRename)
+bool CExtRegistry::MoveKey(HKEY hKeyParent, LPCTSTR lpszFrom, LPCTSTR lpszTo, bool bAllowRename, bool* pbSourceLeft)
 {
+    if (pbSourceLeft != NULL)
+        *pbSourceLeft = false;
     if (lpszFrom == NULL || lpszTo == NULL || *lpszFrom == '\0' || *lpszTo == '\0')
         return false;
     if (KeyExists(hKeyParent, lpszTo))
@@ -258,7 +264,8 @@ bool CExtRegistry::MoveKey(HKEY hKeyParent, LPCTSTR lpszFrom, LPCTSTR lpszTo, bo
     if (pfnRename != NULL)
     {
         std::wstring strFrom = stat_Widen(lpszFrom), strTo = stat_Widen(lpszTo);
-        if (!strFrom.empty() && !strTo.empty() && pfnRename(hKeyParent, strFrom.c_str(), strTo.c_str()) == ERROR_SUCCESS)
+        if (!strFrom.empty() && !strTo.empty() && ExtRegistryChangeAllowed() &&
+            pfnRename(hKeyParent, strFrom.c_str(), strTo.c_str()) == ERROR_SUCCESS)
             return true;
         // Not supported here, or refused: copying may still work.
     }
@@ -268,7 +275,8 @@ bool CExtRegistry::MoveKey(HKEY hKeyParent, LPCTSTR lpszFrom, LPCTSTR lpszTo, bo
         return false;
     DWORD dwDisposition = 0;
     HKEY hKeyDst = NULL;
-    if (::RegCreateKeyExA(hKeyParent, lpszTo, 0, NULL, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, NULL, &hKeyDst,
+    if (!ExtRegistryChangeAllowed() ||
+        ::RegCreateKeyExA(hKeyParent, lpszTo, 0, NULL, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, NULL, &hKeyDst,
                           &dwDisposition) != ERROR_SUCCESS)
         return false;
     dst.m_hKey = hKeyDst;
@@ -276,18 +284,17 @@ bool CExtRegistry::MoveKey(HKEY hKeyParent, LPCTSTR lpszFrom, LPCTSTR lpszTo, bo
         return false; // appeared in the meantime: not ours to fill or remove
     if (!CopyKeyTree(src.m_hKey, dst.m_hKey))
     {
+        // The source is untouched; the partial copy goes.
         dst.Close();
         DeleteValueOrKey(hKeyParent, lpszTo);
         return false;
     }
     src.Close();
     dst.Close();
-    if (!DeleteValueOrKey(hKeyParent, lpszFrom))
-    {
-        // The source must stay the only copy when it cannot be removed.
-        DeleteValueOrKey(hKeyParent, lpszTo);
-        return false;
-    }
+    // From here the target is the one complete copy: removing the source
+    // may stop part-way and leave it damaged, so the target is never undone.
+    if (!DeleteValueOrKey(hKeyParent, lpszFrom) && pbSourceLeft != NULL)
+        *pbSourceLeft = KeyExists(hKeyParent, lpszFrom);
     return true;
 }
 

@@ -58,9 +58,13 @@ public:
     // Renames the sub-key lpszFrom of hKeyParent to lpszTo (both plain key
     // names, no paths). Fails when lpszTo exists already. Uses the system's
     // rename where there is one (unless bAllowRename is false), otherwise
-    // copies and deletes; on failure the source key is left as it was and no
-    // partial target remains.
-    static bool MoveKey(HKEY hKeyParent, LPCTSTR lpszFrom, LPCTSTR lpszTo, bool bAllowRename = true);
+    // copies and deletes. True once lpszTo holds the whole key. On failure
+    // the source is left as it was and a partial target is removed. When the
+    // copy is complete but the source cannot be removed completely, the
+    // target (by then the only complete copy) stays, the result is true and
+    // *pbSourceLeft tells that a remainder of the source is left behind.
+    static bool MoveKey(HKEY hKeyParent, LPCTSTR lpszFrom, LPCTSTR lpszTo, bool bAllowRename = true,
+                        bool* pbSourceLeft = NULL);
     static bool KeyExists(HKEY hKeyParent, LPCTSTR lpszSubKey);
 
     // Key paths of the kit: Software\part1\part2\Quarvel\Profiles\part3\last,
@@ -95,8 +99,9 @@ public:
     // to file at its current position and rewinds the file on success.
     // On failure both give false, or throw CUserException* when bThrow is
     // set; an exception thrown by the file itself is passed on when bThrow
-    // is set and swallowed otherwise. A failed save leaves the stream stored
-    // before in place; a failed load leaves the bytes already appended.
+    // is set and swallowed otherwise. A save that fails or is interrupted at
+    // any step leaves a complete stream, the one stored before or the new
+    // one, for the next load; a failed load appends nothing.
     static bool SaveStream(CFile& file, LPCTSTR lpszKeyPath, HKEY hKeyRoot, bool bThrow);
     static bool LoadStream(CFile& file, LPCTSTR lpszKeyPath, HKEY hKeyRoot, bool bThrow);
 };

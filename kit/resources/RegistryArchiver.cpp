@@ -7,6 +7,17 @@
 #include <vector>
 
 PFN_REGISTRY_ARCHIVER_FAULT g_pfnRegistryArchiverFault = NULL;
+bool g_bRegistryArchiverMoveByCopy = false;
+
+namespace
+{
+UINT g_nRegistryArchiverStep = 0;
+} // namespace
+
+bool ExtRegistryChangeAllowed()
+{
+    return g_pfnRegistryArchiverFault == NULL || g_pfnRegistryArchiverFault(g_nRegistryArchiverStep++);
+}
 
 CExtIntegrityCheckSum::CExtIntegrityCheckSum() : m_nPos(0)
 {
@@ -65,16 +76,6 @@ void stat_LineName(char (&sz)[32], DWORD nLine)
     std::snprintf(sz, sizeof(sz), "data_0x%08lX", (unsigned long)nLine);
 }
 
-// Numbers the registry changes of one save and lets the test hook refuse one.
-class CSaveSteps
-{
-public:
-    bool Allow() { return g_pfnRegistryArchiverFault == NULL || g_pfnRegistryArchiverFault(m_nStep++); }
-
-private:
-    UINT m_nStep = 0;
-};
-
 // Removes a key (with its sub-keys) when the scope ends, unless released:
 // whatever way a save leaves, its half-written key does not stay behind.
 class CKeyRemover
@@ -102,6 +103,38 @@ CString stat_SiblingName(const CString& strName, LPCTSTR lpszSuffix)
     return (strName.GetLength() > nRoom ? strName.Left(nRoom) : strName) + lpszSuffix;
 }
 
+// The key of a stream and the two keys a save makes beside it: the new
+// stream is written to "<name>~new" and the old one is moved aside to
+// "<name>~old" while the new one takes its place.
+struct STREAM_KEYS_t
+{
+    CExtRegistry keyParent;
+    HKEY hKeyParent = NULL;
+    CString strName, strNew, strOld;
+};
+
+bool stat_OpenStreamKeys(LPCTSTR lpszKeyPath, HKEY hKeyRoot, bool bCreate, STREAM_KEYS_t& keys)
+{
+    if (lpszKeyPath == NULL || *lpszKeyPath == '\0')
+        return false;
+    const CString strKeyPath(lpszKeyPath);
+    const int nSlash = strKeyPath.ReverseFind('\\');
+    keys.strName = strKeyPath.Mid(nSlash + 1);
+    if (keys.strName.IsEmpty() || nSlash == 0)
+        return false; // a path ending or starting with a separator names no key
+    keys.strNew = stat_SiblingName(keys.strName, "~new");
+    keys.strOld = stat_SiblingName(keys.strName, "~old");
+    keys.hKeyParent = hKeyRoot;
+    if (nSlash < 0)
+        return true;
+    const CString strParent = strKeyPath.Left(nSlash);
+    if (bCreate ? !keys.keyParent.Create(hKeyRoot, strParent, KEY_ALL_ACCESS)
+                : !keys.keyParent.Open(hKeyRoot, strParent, KEY_READ))
+        return false;
+    keys.hKeyParent = keys.keyParent.m_hKey;
+    return true;
+}
+
 // Reads up to nCount bytes, fewer only at the end of the file.
 UINT stat_ReadFull(CFile& file, BYTE* pBuffer, UINT nCount)
 {
@@ -118,14 +151,14 @@ UINT stat_ReadFull(CFile& file, BYTE* pBuffer, UINT nCount)
 
 // Writes the whole stream of file, in the archiver's format, into key (a new,
 // empty key).
-bool stat_WriteStream(CFile& file, CExtRegistry& key, CSaveSteps& steps)
+bool stat_WriteStream(CFile& file, CExtRegistry& key)
 {
     file.SeekToBegin();
     const ULONGLONG nLength = file.GetLength();
     if (nLength > 0xFFFFFFFFull)
         return false; // does not fit "data_size"
 
-    if (!steps.Allow() || !key.SetDword(s_szDataSize, (DWORD)nLength))
+    if (!key.SetDword(s_szDataSize, (DWORD)nLength))
         return false;
 
     CExtIntegrityCheckSum checkSum;
@@ -146,12 +179,13 @@ bool stat_WriteStream(CFile& file, CExtRegistry& key, CSaveSteps& steps)
         if (nLine / s_nBlockSize != nOpenBlock)
         {
             stat_BlockName(szName, nLine);
-            if (!steps.Allow() || !keyBlock.Create(key.m_hKey, szName, KEY_ALL_ACCESS))
+            if (!keyBlock.Create(key.m_hKey, szName, KEY_ALL_ACCESS))
                 return false;
             nOpenBlock = nLine / s_nBlockSize;
         }
         stat_LineName(szName, nLine);
-        if (!steps.Allow() || ::RegSetValueExA(keyBlock.m_hKey, szName, 0, REG_BINARY, line, nRead) != ERROR_SUCCESS)
+        if (!ExtRegistryChangeAllowed() ||
+            ::RegSetValueExA(keyBlock.m_hKey, szName, 0, REG_BINARY, line, nRead) != ERROR_SUCCESS)
             return false;
         checkSum.Update(line, nRead);
     }
@@ -162,76 +196,9 @@ bool stat_WriteStream(CFile& file, CExtRegistry& key, CSaveSteps& steps)
     checkSum.Format(strCheckSum);
     strGenerator.Format("Quarvel registry archiver rev. %d", (int)s_nFormatRevision);
     strLibrary.Format("Quarvel v. %s", CExtRegistry::FormatVersionDotted(strVersion).GetString());
-    return steps.Allow() && key.SetString(s_szDataIntegrity, strCheckSum) && steps.Allow() &&
-           key.SetString(s_szDataGenerator, strGenerator) && steps.Allow() &&
-           key.SetString(s_szLibraryVersion, strLibrary) && steps.Allow() &&
-           key.SetDword(s_szDataLineSize, s_nLineSize) && steps.Allow() &&
-           key.SetDword(s_szDataBlockSize, s_nBlockSize) && steps.Allow() &&
-           key.SetDword(s_szDataFormatRevision, s_nFormatRevision);
-}
-
-// A save never destroys the stream stored before until the new one is
-// complete. Deleting the old key first and writing the new one in its place
-// would lose both when the save fails half-way (the registry refuses a
-// write, the source file throws, the process ends), and the next start would
-// find a key it cannot load. So the new stream is written to a sibling key
-// "<name>~new"; only when it is complete is the old key moved aside to
-// "<name>~old", the new one moved to "<name>", and the old one removed. When
-// the second move fails the first is undone. Anything the save made of its
-// own is removed on the way out; a leftover of an interrupted process is
-// removed by the next save of the same key, which replaces it anyway. (Only a
-// process ending between the two moves leaves no "<name>" to load, until the
-// next save.)
-bool stat_SaveStream(CFile& file, LPCTSTR lpszKeyPath, HKEY hKeyRoot)
-{
-    if (lpszKeyPath == NULL || *lpszKeyPath == '\0')
-        return false;
-    const CString strKeyPath(lpszKeyPath);
-    const int nSlash = strKeyPath.ReverseFind('\\');
-    const CString strName = strKeyPath.Mid(nSlash + 1);
-    if (strName.IsEmpty())
-        return false;
-
-    if (nSlash == 0)
-        return false; // a path starting with a separator names no key
-
-    CSaveSteps steps;
-    CExtRegistry keyParent;
-    HKEY hKeyParent = hKeyRoot;
-    if (nSlash > 0)
-    {
-        if (!keyParent.Create(hKeyRoot, strKeyPath.Left(nSlash), KEY_ALL_ACCESS))
-            return false;
-        hKeyParent = keyParent.m_hKey;
-    }
-
-    const CString strNew = stat_SiblingName(strName, "~new");
-    const CString strOld = stat_SiblingName(strName, "~old");
-    CExtRegistry::DeleteValueOrKey(hKeyParent, strNew);
-    CExtRegistry::DeleteValueOrKey(hKeyParent, strOld);
-
-    {
-        CKeyRemover removeNew(hKeyParent, strNew);
-        CExtRegistry keyNew;
-        if (!steps.Allow() || !keyNew.Create(hKeyParent, strNew, KEY_ALL_ACCESS))
-            return false;
-        if (!stat_WriteStream(file, keyNew, steps))
-            return false;
-        keyNew.Close();
-
-        const bool bHadOld = CExtRegistry::KeyExists(hKeyParent, strName);
-        if (bHadOld && (!steps.Allow() || !CExtRegistry::MoveKey(hKeyParent, strName, strOld)))
-            return false;
-        if (!steps.Allow() || !CExtRegistry::MoveKey(hKeyParent, strNew, strName))
-        {
-            if (bHadOld)
-                CExtRegistry::MoveKey(hKeyParent, strOld, strName);
-            return false;
-        }
-        removeNew.Release();
-    }
-    CExtRegistry::DeleteValueOrKey(hKeyParent, strOld);
-    return true;
+    return key.SetString(s_szDataIntegrity, strCheckSum) && key.SetString(s_szDataGenerator, strGenerator) &&
+           key.SetString(s_szLibraryVersion, strLibrary) && key.SetDword(s_szDataLineSize, s_nLineSize) &&
+           key.SetDword(s_szDataBlockSize, s_nBlockSize) && key.SetDword(s_szDataFormatRevision, s_nFormatRevision);
 }
 
 bool stat_LineExists(HKEY hKeyStream, DWORD nLine)
@@ -245,12 +212,16 @@ bool stat_LineExists(HKEY hKeyStream, DWORD nLine)
     return ::RegQueryValueExA(keyBlock.m_hKey, szName, NULL, NULL, NULL, NULL) == ERROR_SUCCESS;
 }
 
-bool stat_LoadStream(CFile& file, LPCTSTR lpszKeyPath, HKEY hKeyRoot)
+// Reads and checks the whole stream stored under the key lpszName of
+// hKeyParent into bytes. False, with bytes in no particular state, when the
+// key is missing or does not hold one complete stream: "data_size" missing
+// or not a DWORD, a line missing or of the wrong length or type, a line
+// beyond the last one, or a checksum that does not match.
+bool stat_ReadStream(HKEY hKeyParent, LPCTSTR lpszName, std::vector<BYTE>& bytes)
 {
-    if (lpszKeyPath == NULL || *lpszKeyPath == '\0')
-        return false;
+    bytes.clear();
     CExtRegistry key;
-    if (!key.Open(hKeyRoot, lpszKeyPath, KEY_READ))
+    if (!key.Open(hKeyParent, lpszName, KEY_READ))
         return false;
 
     DWORD dwType = REG_NONE, dwSize = 0, cbSize = sizeof(dwSize);
@@ -264,9 +235,8 @@ bool stat_LoadStream(CFile& file, LPCTSTR lpszKeyPath, HKEY hKeyRoot)
     if (dwSize == 0)
         return !stat_LineExists(key.m_hKey, 0);
 
-    // Line by line, straight into the file: a "data_size" far beyond the
-    // stored lines fails at the first missing line, with nothing reserved for
-    // it up front.
+    // Line by line: a "data_size" far beyond the stored lines fails at the
+    // first missing line, with nothing reserved for it up front.
     CExtIntegrityCheckSum checkSum;
     CExtRegistry keyBlock;
     DWORD nOpenBlock = 0xFFFFFFFFu;
@@ -284,14 +254,16 @@ bool stat_LoadStream(CFile& file, LPCTSTR lpszKeyPath, HKEY hKeyRoot)
                 return false;
             nOpenBlock = nLine / s_nBlockSize;
         }
-        // Every line holds exactly the bytes expected of it: a shorter one
-        // would leave part of the buffer unfilled.
+        // Every line holds exactly the bytes expected of it, as REG_BINARY:
+        // one query into a buffer of that size refuses a longer value
+        // (ERROR_MORE_DATA), and a shorter one is refused by its length.
         stat_LineName(szName, nLine);
-        DWORD dwGot = 0;
-        if (!CExtRegistry::ReadBinary(keyBlock.m_hKey, NULL, szName, line, dwChunk, &dwGot) || dwGot != dwChunk)
+        DWORD dwLineType = REG_NONE, dwGot = dwChunk;
+        if (::RegQueryValueExA(keyBlock.m_hKey, szName, NULL, &dwLineType, line, &dwGot) != ERROR_SUCCESS ||
+            dwLineType != REG_BINARY || dwGot != dwChunk)
             return false;
         checkSum.Update(line, dwChunk);
-        file.Write(line, dwChunk);
+        bytes.insert(bytes.end(), line, line + dwChunk);
         dwRead += dwChunk;
     }
     if (stat_LineExists(key.m_hKey, nLine))
@@ -302,10 +274,117 @@ bool stat_LoadStream(CFile& file, LPCTSTR lpszKeyPath, HKEY hKeyRoot)
     std::vector<char> stored((size_t)strCheckSum.GetLength() + 1);
     if (!key.GetString(s_szDataIntegrity, stored.data(), (DWORD)stored.size()))
         return false;
-    if (strCheckSum.Compare(stored.data()) != 0)
+    return strCheckSum.Compare(stored.data()) == 0;
+}
+
+// Moves a key for a save (renaming unless the tests ask for the copy path)
+// and removes what a copying move could not remove of its source.
+bool stat_MoveForSave(HKEY hKeyParent, const CString& strFrom, const CString& strTo)
+{
+    bool bSourceLeft = false;
+    if (!CExtRegistry::MoveKey(hKeyParent, strFrom, strTo, !g_bRegistryArchiverMoveByCopy, &bSourceLeft))
         return false;
-    file.SeekToBegin();
+    // A remainder of the source is a damaged copy of what strTo now holds.
+    return !bSourceLeft || CExtRegistry::DeleteValueOrKey(hKeyParent, strFrom);
+}
+
+// Settles what an interrupted save left: of the stream key, "<name>~new"
+// and "<name>~old", the first that holds a complete stream (the order in
+// which loading tries them) becomes the stream key and the others go.
+// Until it has moved, the good copy is never touched, so an interruption
+// here leaves it for the next load and the next save. True when only the
+// stream key (or nothing) is left.
+bool stat_SettleLeftovers(STREAM_KEYS_t& keys)
+{
+    const CString* const names[] = {&keys.strName, &keys.strNew, &keys.strOld};
+    const CString* pGood = NULL;
+    std::vector<BYTE> bytes;
+    for (const CString* pName : names)
+        if (pGood == NULL && stat_ReadStream(keys.hKeyParent, *pName, bytes))
+            pGood = pName;
+    for (const CString* pName : names)
+        if (pName != pGood && CExtRegistry::KeyExists(keys.hKeyParent, *pName) &&
+            !CExtRegistry::DeleteValueOrKey(keys.hKeyParent, *pName))
+            return false;
+    return pGood == NULL || pGood == &keys.strName || stat_MoveForSave(keys.hKeyParent, *pGood, keys.strName);
+}
+
+// A save never destroys the only complete stream. Deleting the old key first
+// and writing the new one in its place would lose both when the save fails
+// half-way (the registry refuses a write, the source file throws, the
+// process ends). So the new stream is written to "<name>~new"; only when it
+// is complete is the old key moved aside to "<name>~old", the new one moved
+// to "<name>", and the old one removed. When the second move fails the first
+// is undone. Loading tries "<name>", then "<name>~new", then "<name>~old",
+// and takes the first complete stream, so at every step some complete
+// stream, the old or the new, is found; the next save first settles what an
+// interrupted one left (stat_SettleLeftovers).
+bool stat_SaveStream(CFile& file, LPCTSTR lpszKeyPath, HKEY hKeyRoot)
+{
+    STREAM_KEYS_t keys;
+    if (!stat_OpenStreamKeys(lpszKeyPath, hKeyRoot, true, keys))
+        return false;
+    const HKEY hKeyParent = keys.hKeyParent;
+    if ((CExtRegistry::KeyExists(hKeyParent, keys.strNew) || CExtRegistry::KeyExists(hKeyParent, keys.strOld)) &&
+        !stat_SettleLeftovers(keys))
+        return false;
+
+    {
+        // A partial new stream goes whatever way the writing ends; a
+        // complete one stays until it is in place (it may be the only
+        // complete stream once the old key has started to move).
+        CKeyRemover removeNew(hKeyParent, keys.strNew);
+        CExtRegistry keyNew;
+        if (!keyNew.Create(hKeyParent, keys.strNew, KEY_ALL_ACCESS))
+            return false;
+        if (!stat_WriteStream(file, keyNew))
+            return false;
+        removeNew.Release();
+    }
+
+    const bool bHadOld = CExtRegistry::KeyExists(hKeyParent, keys.strName);
+    // A failed move leaves its source whole, and a move that could not
+    // remove all of its source leaves a complete target: either way the old
+    // stream is still complete somewhere, and the new one can go.
+    if (bHadOld && !stat_MoveForSave(hKeyParent, keys.strName, keys.strOld))
+    {
+        CExtRegistry::DeleteValueOrKey(hKeyParent, keys.strNew);
+        return false;
+    }
+    bool bNewLeft = false;
+    if (!CExtRegistry::MoveKey(hKeyParent, keys.strNew, keys.strName, !g_bRegistryArchiverMoveByCopy, &bNewLeft))
+    {
+        // The old stream goes back where loading looks first; only then is
+        // the new one, still whole, given up.
+        if (bHadOld && !CExtRegistry::KeyExists(hKeyParent, keys.strName) &&
+            stat_MoveForSave(hKeyParent, keys.strOld, keys.strName))
+            CExtRegistry::DeleteValueOrKey(hKeyParent, keys.strNew);
+        return false;
+    }
+    // Leftovers from here on are settled by the next save.
+    if (bNewLeft)
+        CExtRegistry::DeleteValueOrKey(hKeyParent, keys.strNew);
+    if (bHadOld)
+        CExtRegistry::DeleteValueOrKey(hKeyParent, keys.strOld);
     return true;
+}
+
+bool stat_LoadStream(CFile& file, LPCTSTR lpszKeyPath, HKEY hKeyRoot)
+{
+    STREAM_KEYS_t keys;
+    if (!stat_OpenStreamKeys(lpszKeyPath, hKeyRoot, false, keys))
+        return false;
+    std::vector<BYTE> bytes;
+    for (const CString* pName : {&keys.strName, &keys.strNew, &keys.strOld})
+    {
+        if (!stat_ReadStream(keys.hKeyParent, *pName, bytes))
+            continue;
+        if (!bytes.empty())
+            file.Write(bytes.data(), (UINT)bytes.size());
+        file.SeekToBegin();
+        return true;
+    }
+    return false;
 }
 
 // Runs one archiver operation with the failure rules of both: a false result
@@ -334,6 +413,7 @@ bool stat_Run(Operation operation, bool bThrow)
 
 bool CExtRegistry::SaveStream(CFile& file, LPCTSTR lpszKeyPath, HKEY hKeyRoot, bool bThrow)
 {
+    g_nRegistryArchiverStep = 0;
     return stat_Run([&]() { return stat_SaveStream(file, lpszKeyPath, hKeyRoot); }, bThrow);
 }
 

@@ -30,8 +30,16 @@ public:
 };
 
 // Test support: when set, called before each registry change that a save
-// makes (creating a key, writing a value, moving a key into place), numbered
-// from 0 in the order they happen; a false result makes that change fail as
-// if the registry had refused it. Null in normal use.
+// makes (creating or opening a key for writing, writing a value, renaming,
+// deleting a value or key, every step of a key move or copy), numbered from
+// 0 in the order they happen within one SaveStream; a false result makes
+// that change fail as if the registry had refused it. Null in normal use.
 typedef bool (*PFN_REGISTRY_ARCHIVER_FAULT)(UINT nStep);
 extern PFN_REGISTRY_ARCHIVER_FAULT g_pfnRegistryArchiverFault;
+// Test support: when set, the archiver moves keys by copying and deleting,
+// as on a system without a key rename. False in normal use.
+extern bool g_bRegistryArchiverMoveByCopy;
+
+// Asks g_pfnRegistryArchiverFault about the next registry change (true when
+// none is set). The registry helpers call it before every change they make.
+bool ExtRegistryChangeAllowed();

@@ -237,7 +237,20 @@ BOOL CExtResDlg::CreateFromTemplate(const DLGTEMPLATE* pTemplate, CWnd* pParentW
                                     HINSTANCE hInst)
 {
     const DLGTEMPLATE* pUse = PrepareForCreation(pTemplate);
-    BOOL bResult = pUse != NULL && CDialog::CreateIndirect(pUse, pParentWnd, lpDialogInit, hInst);
+    BOOL bResult = FALSE;
+    if (pUse != NULL)
+    {
+        // The framework's parent rules, then its creation, whose result is
+        // what counts: a dialog that ended itself during its initialisation
+        // was created (and destroyed again) and reports success, though no
+        // window is left.
+        if (pParentWnd == NULL)
+            pParentWnd = AfxGetMainWnd();
+        if (pParentWnd == this)
+            pParentWnd = NULL;
+        m_lpDialogInit = lpDialogInit;
+        bResult = CreateDlgIndirect(pUse, pParentWnd, hInst);
+    }
     FreeTemplateCopies();
     return bResult;
 }

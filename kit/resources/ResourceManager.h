@@ -96,11 +96,13 @@ public:
     virtual void SetLangID(LANGID nLangID);
     virtual LANGID GetFallbackLangID() const;
 
-    // Locale texts: the first non-zero result of the platform function with
-    // the manager's language and the fallback language (custom mode only),
-    // then the user default locale, the system default locale and locale 0.
-    // The results are those of the platform functions (characters written,
-    // or needed when nBufferSize is 0).
+    // Locale texts: the platform function with the first locale the system
+    // supports of the manager's language and the fallback language (custom
+    // mode only), the user default locale, the system default locale and
+    // locale 0. Only an unsupported locale passes on to the next: any other
+    // failure (a buffer too small included) is the result, 0 with the
+    // platform's last error. The results are those of the platform
+    // functions (characters written, or needed when nBufferSize is 0).
     virtual int GetLocaleText(LCTYPE nType, LPTSTR lpBuffer, int nBufferSize);
     virtual int FormatTime(DWORD dwFlags, const SYSTEMTIME* pTime, LPCTSTR lpszFormat, LPTSTR lpBuffer,
                            int nBufferSize);

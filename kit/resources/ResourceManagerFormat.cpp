@@ -99,23 +99,25 @@ int CExtResourceManager::SetLayoutRTL(int nLayoutRTL)
 // Locale formatting
 // ---------------------------------------------------------------------------
 
+// The manager's language, then the fallback language, then the user's and
+// the system's defaults: the first locale the system supports gives the
+// answer. Only an unsupported locale passes on to the next; any other
+// failure (a buffer too small, a bad argument) is the answer, so that a
+// caller never gets the text of another language reported as success.
 template <class FN>
 int CExtResourceManager::CallWithLocales(FN fn)
 {
-    int nResult = 0;
     if (IsCustomLanguage())
     {
-        nResult = fn(MAKELCID(GetLangID(), SORT_DEFAULT));
-        if (nResult == 0 && GetFallbackLangID() != GetLangID())
-            nResult = fn(MAKELCID(GetFallbackLangID(), SORT_DEFAULT));
+        const LCID arrLocales[] = {MAKELCID(GetLangID(), SORT_DEFAULT), MAKELCID(GetFallbackLangID(), SORT_DEFAULT)};
+        for (LCID lcid : arrLocales)
+            if (::IsValidLocale(lcid, LCID_SUPPORTED))
+                return fn(lcid);
     }
-    if (nResult == 0)
-        nResult = fn(LOCALE_USER_DEFAULT);
-    if (nResult == 0)
-        nResult = fn(LOCALE_SYSTEM_DEFAULT);
-    if (nResult == 0)
-        nResult = fn((LCID)0);
-    return nResult;
+    for (LCID lcid : {(LCID)LOCALE_USER_DEFAULT, (LCID)LOCALE_SYSTEM_DEFAULT})
+        if (::IsValidLocale(::ConvertDefaultLocale(lcid), LCID_SUPPORTED))
+            return fn(lcid);
+    return fn((LCID)0);
 }
 
 int CExtResourceManager::GetLocaleText(LCTYPE nType, LPTSTR lpBuffer, int nBufferSize)

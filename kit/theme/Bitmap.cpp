@@ -59,6 +59,13 @@ CExtBitmap& CExtBitmap::operator=(const CExtBitmap& other)
     return *this;
 }
 
+void CExtBitmap::Swap(CExtBitmap& other) noexcept
+{
+    std::swap(m_pBlock, other.m_pBlock);
+    std::swap(m_nBlockSize, other.m_nBlockSize);
+    std::swap(m_bPreMultiplied, other.m_bPreMultiplied);
+}
+
 CExtBitmap::~CExtBitmap()
 {
     std::free(m_pBlock);

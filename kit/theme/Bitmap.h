@@ -41,6 +41,8 @@ public:
     virtual void Empty();
     // Duplicates the other picture's block and pre-multiplied flag.
     virtual bool AssignFromOther(const CExtBitmap& other, bool bEnableThrowException = false);
+    // Exchanges the pictures of two objects; cannot fail.
+    void Swap(CExtBitmap& other) noexcept;
 
     // Reads a picture from the bytes of a BMP file (file header, info
     // header, masks or colour table, pixels; RLE8 and RLE4 expanded). The

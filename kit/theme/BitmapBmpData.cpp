@@ -171,6 +171,18 @@ CExtBitmapReader::e_result_t CExtBitmapReader::Read(CExtBitmap& bmp)
         if ((m_masks[0] | m_masks[1] | m_masks[2]) == 0)
             return READ_BAD_FORMAT;
     }
+    if (nBPP == 32)
+    {
+        // Alpha comes only from bits that no colour mask covers: from the
+        // stated alpha mask, else from the top byte, in either case less
+        // the colour bits. With none left the picture is opaque.
+        const DWORD dwColour = m_masks[0] | m_masks[1] | m_masks[2];
+        if (m_bHasAlphaMask)
+            m_masks[3] &= ~dwColour;
+        else
+            m_masks[3] = 0xFF000000u & ~dwColour;
+        m_bHasAlphaMask = m_bHasAlphaMask && m_masks[3] != 0;
+    }
 
     // Colour table: no more entries than the used-colour count when that is
     // given, and never more than the depth can index.
@@ -352,13 +364,15 @@ CExtBitmapReader::e_result_t CExtBitmapReader::ReadRle(CExtBitmap& bmp, size_t n
 }
 
 // 32-bit pictures are kept with the standard channel layout; other masks are
-// converted. Without an alpha mask a picture whose fourth bytes are all 0
-// (the usual "unused" byte) is made opaque.
+// converted. The alpha bits (m_masks[3], never overlapping a colour mask)
+// are those of a stated alpha mask, else the top byte's bits that no colour
+// uses. Without a stated alpha mask a picture whose alpha bits are all 0
+// (the usual "unused" byte) is made opaque; with no alpha bits at all it is
+// opaque anyway.
 void CExtBitmapReader::NormalizeChannels32(CExtBitmap& bmp) const
 {
     const bool bStandard = m_masks[0] == CExtBitmap::MASK_RED && m_masks[1] == CExtBitmap::MASK_GREEN &&
-                           m_masks[2] == CExtBitmap::MASK_BLUE &&
-                           (!m_bHasAlphaMask || m_masks[3] == CExtBitmap::MASK_ALPHA);
+                           m_masks[2] == CExtBitmap::MASK_BLUE && m_masks[3] == CExtBitmap::MASK_ALPHA;
     bool bAnyAlpha = false;
     for (int y = 0; y < m_cy; y++)
     {
@@ -371,7 +385,7 @@ void CExtBitmapReader::NormalizeChannels32(CExtBitmap& bmp) const
                 p[0] = stat_ExtractChannel(v, m_masks[2]);
                 p[1] = stat_ExtractChannel(v, m_masks[1]);
                 p[2] = stat_ExtractChannel(v, m_masks[0]);
-                p[3] = m_bHasAlphaMask ? stat_ExtractChannel(v, m_masks[3]) : (BYTE)(v >> 24);
+                p[3] = stat_ExtractChannel(v, m_masks[3]);
             }
             bAnyAlpha = bAnyAlpha || p[3] != 0;
         }

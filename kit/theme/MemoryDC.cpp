@@ -1,5 +1,6 @@
 // CExtMemoryDC: construction of the surface and the copy back to the target.
 #include "MemoryDC.h"
+#include <algorithm>
 #include <utility>
 
 CExtMemoryDC::CExtMemoryDC(CDC* pDC, const RECT* pRect, DWORD dwFlags) : m_pDC(pDC)
@@ -26,7 +27,7 @@ CExtMemoryDC::CExtMemoryDC(CDC* pDC, const RECT* pRect, DWORD dwFlags) : m_pDC(p
     const bool bScreen = (dwFlags & MEMDC_FORCE_SCREEN) != 0 || pDC == NULL;
     if (!CreateCompatibleDC(bScreen ? NULL : pDC))
     {
-        m_bMemDC = false;
+        DrawOnTarget();
         return;
     }
     m_bMapped = (dwFlags & MEMDC_NO_MAPPING) == 0 && pDC != NULL;
@@ -52,21 +53,26 @@ CExtMemoryDC::CExtMemoryDC(CDC* pDC, const RECT* pRect, DWORD dwFlags) : m_pDC(p
     {
         BITMAPINFO bmi = {};
         bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bmi.bmiHeader.biWidth = (dwFlags & MEMDC_DIB_MIRROR_X) != 0 ? -cx : cx;
+        // A DIB section cannot have a negative width: the mirrored surface
+        // is an ordinary one whose picture is turned round on its way in
+        // and out (see MirrorSurface).
+        bmi.bmiHeader.biWidth = cx;
         bmi.bmiHeader.biHeight = (dwFlags & MEMDC_DIB_TOP_DOWN) != 0 ? -cy : cy;
         bmi.bmiHeader.biPlanes = 1;
         bmi.bmiHeader.biBitCount = 32;
         bmi.bmiHeader.biCompression = BI_RGB;
         void* pBits = NULL;
         HBITMAP hDib = ::CreateDIBSection(m_hDC, &bmi, DIB_RGB_COLORS, &pBits, NULL, 0);
-        if (hDib == NULL || pBits == NULL)
+        if (hDib != NULL && pBits != NULL)
         {
-            if (hDib != NULL)
-                ::DeleteObject(hDib);
-            return; // no surface selected
+            m_bitmap.Attach(hDib);
+            m_pDibBits = (RGBQUAD*)pBits;
+            m_bMirrorX = (dwFlags & MEMDC_DIB_MIRROR_X) != 0;
+            m_sizeDib.cx = cx;
+            m_sizeDib.cy = cy;
         }
-        m_bitmap.Attach(hDib);
-        m_pDibBits = (RGBQUAD*)pBits;
+        else if (hDib != NULL)
+            ::DeleteObject(hDib);
     }
     else if (bScreen)
     {
@@ -78,9 +84,18 @@ CExtMemoryDC::CExtMemoryDC(CDC* pDC, const RECT* pRect, DWORD dwFlags) : m_pDC(p
     }
     else
         m_bitmap.CreateCompatibleBitmap(pDC, cx, cy);
-    if (m_bitmap.GetSafeHandle() == NULL)
+    m_hOldBitmap = m_bitmap.GetSafeHandle() != NULL ? ::SelectObject(m_hDC, m_bitmap.GetSafeHandle()) : NULL;
+    if (m_hOldBitmap == NULL)
+    {
+        // No surface (too large, or out of memory): a paint drawn into
+        // nothing would be lost, so it goes straight onto the target.
+        DeleteDC();
+        m_bitmap.DeleteObject();
+        m_pDibBits = NULL;
+        m_bMirrorX = false;
+        DrawOnTarget();
         return;
-    m_hOldBitmap = ::SelectObject(m_hDC, m_bitmap.GetSafeHandle());
+    }
 
     if (m_bMapped)
     {
@@ -95,8 +110,11 @@ CExtMemoryDC::CExtMemoryDC(CDC* pDC, const RECT* pRect, DWORD dwFlags) : m_pDC(p
     // The surface's own coordinates of the rectangle's corner.
     const int xSurface = m_bMapped ? m_rect.left : 0, ySurface = m_bMapped ? m_rect.top : 0;
     if ((dwFlags & MEMDC_COPY_SURFACE) != 0 && pDC != NULL)
+    {
         ::BitBlt(m_hDC, xSurface, ySurface, m_rect.Width(), m_rect.Height(), pDC->m_hDC, m_rect.left, m_rect.top,
                  SRCCOPY);
+        MirrorSurface();
+    }
     else if ((dwFlags & MEMDC_FILL_BACKGROUND) != 0)
     {
         const COLORREF clrBk = pDC != NULL ? pDC->GetBkColor() : ::GetSysColor(COLOR_WINDOW);
@@ -109,12 +127,37 @@ CExtMemoryDC::~CExtMemoryDC()
     Flush(true);
 }
 
+void CExtMemoryDC::DrawOnTarget()
+{
+    m_bMemDC = false;
+    m_bMapped = false;
+    if (m_pDC != NULL)
+    {
+        m_hDC = m_pDC->m_hDC;
+        m_hAttribDC = m_pDC->m_hAttribDC;
+        m_bPrinting = m_pDC->m_bPrinting;
+    }
+}
+
+void CExtMemoryDC::MirrorSurface()
+{
+    if (!m_bMirrorX || m_pDibBits == NULL)
+        return;
+    ::GdiFlush();
+    for (int y = 0; y < m_sizeDib.cy; y++)
+    {
+        RGBQUAD* pRow = m_pDibBits + (size_t)y * (size_t)m_sizeDib.cx;
+        std::reverse(pRow, pRow + m_sizeDib.cx);
+    }
+}
+
 void CExtMemoryDC::Flush(bool bMoveImage)
 {
     if (m_bMemDC)
     {
         if (bMoveImage && m_pDC != NULL && m_hOldBitmap != NULL)
         {
+            MirrorSurface();
             const int xSurface = m_bMapped ? m_rect.left : 0, ySurface = m_bMapped ? m_rect.top : 0;
             ::BitBlt(m_pDC->m_hDC, m_rect.left, m_rect.top, m_rect.Width(), m_rect.Height(), m_hDC, xSurface,
                      ySurface, SRCCOPY);
@@ -125,6 +168,7 @@ void CExtMemoryDC::Flush(bool bMoveImage)
         DeleteDC();
         m_bitmap.DeleteObject();
         m_pDibBits = NULL;
+        m_bMirrorX = false;
         m_bMemDC = false;
     }
     else

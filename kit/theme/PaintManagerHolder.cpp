@@ -3,6 +3,7 @@
 #include "PaintManagerXP.h"
 #include <cwchar>
 #include <cwctype>
+#include <vector>
 
 CExtPaintManager::CExtPaintManagerAutoPtr g_PaintManagerHolder;
 
@@ -256,7 +257,13 @@ CExtPaintManager* CExtPaintManager::CExtPaintManagerAutoPtr::GetCurrent()
 bool CExtPaintManager::CExtPaintManagerAutoPtr::Install(CExtPaintManager* pNew)
 {
     if (m_nInstallLock != 0)
+    {
+        // Refused, and taken all the same: the object is deleted (never the
+        // current one, which stays installed).
+        if (pNew != m_pCurrent)
+            delete pNew;
         return false;
+    }
     if (m_pCurrent != NULL)
     {
         if (m_pCurrent == pNew)
@@ -288,12 +295,7 @@ bool CExtPaintManager::CExtPaintManagerAutoPtr::Install(CExtPaintManager* pNew)
     PFN_EXT_THEME_INSTALLED_RELAY pfnRelay = ExtGetThemeInstalledRelay();
     if (pfnRelay != NULL)
         pfnRelay(m_pCurrent);
-    for (POSITION pos = m_listBridges.GetHeadPosition(); pos != NULL;)
-    {
-        // The next node is taken first: a bridge may remove itself.
-        CExtPmBridge* pBridge = m_listBridges.GetNext(pos);
-        pBridge->PmBridge_OnPaintManagerChanged(m_pCurrent);
-    }
+    ForEachBridge([this](CExtPmBridge* pBridge) { pBridge->PmBridge_OnPaintManagerChanged(m_pCurrent); });
     SynchronizeAll(false);
     return true;
 }
@@ -324,12 +326,7 @@ bool CExtPaintManager::CExtPaintManagerAutoPtr::InstallByClass(CRuntimeClass* pC
         return false;
     }
     CExtPaintManager* pNew = static_cast<CExtPaintManager*>(pObject);
-    if (!Install(pNew))
-    {
-        delete pNew;
-        return false;
-    }
-    return true;
+    return Install(pNew); // which deletes an object it refuses
 }
 
 void CExtPaintManager::CExtPaintManagerAutoPtr::AddBridge(CExtPmBridge* pBridge, bool bAddTail)
@@ -375,11 +372,24 @@ void CExtPaintManager::CExtPaintManagerAutoPtr::Broadcast(CWnd* pWndNotifySrc, b
     if (pPM == NULL)
         return;
     fnPM(pPM);
+    ForEachBridge([&](CExtPmBridge* pBridge) { fnBridge(pBridge, pPM); });
+}
+
+// The bridges registered when the walk starts, in list order. A handler may
+// remove any bridge (its own, or another by destroying that window): the
+// walk goes over a copy of the list and skips every bridge that is no
+// longer registered when its turn comes. Bridges added meanwhile wait for
+// the next notification.
+template <class FN>
+void CExtPaintManager::CExtPaintManagerAutoPtr::ForEachBridge(FN fn)
+{
+    std::vector<CExtPmBridge*> arrSnapshot;
+    arrSnapshot.reserve((size_t)m_listBridges.GetCount());
     for (POSITION pos = m_listBridges.GetHeadPosition(); pos != NULL;)
-    {
-        CExtPmBridge* pBridge = m_listBridges.GetNext(pos);
-        fnBridge(pBridge, pPM);
-    }
+        arrSnapshot.push_back(m_listBridges.GetNext(pos));
+    for (CExtPmBridge* pBridge : arrSnapshot)
+        if (m_listBridges.Find(pBridge) != NULL)
+            fn(pBridge);
 }
 
 void CExtPaintManager::CExtPaintManagerAutoPtr::NotifySysColorChange(CWnd* pWndNotifySrc)
@@ -460,12 +470,7 @@ bool CExtPaintManager::CExtPaintManagerAutoPtr::ReadState(CArchive& ar)
         delete pPM;
         throw;
     }
-    if (!Install(pPM))
-    {
-        delete pPM;
-        return false;
-    }
-    return true;
+    return Install(pPM); // which deletes an object it refuses
 }
 
 void CExtPaintManager::CExtPaintManagerAutoPtr::SerializeState(CArchive& ar, bool bRethrow)

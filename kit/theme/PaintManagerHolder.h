@@ -22,13 +22,15 @@ public:
     // The current paint manager; installs Office XP first when none is.
     CExtPaintManager* GetCurrent();
     CExtPaintManager* operator->() { return GetCurrent(); }
-    // Makes pNew current (a new Office XP paint manager when NULL) and takes
-    // ownership. False while another installation runs or when the new
-    // object cannot be made.
+    // Makes pNew current (a new Office XP paint manager when NULL). Takes
+    // ownership of pNew whatever the result: an object it refuses (while
+    // another installation runs) is deleted, unless it is the current one.
+    // False while another installation runs or when the new object cannot
+    // be made.
     bool Install(CExtPaintManager* pNew);
     // NULL only makes sure that some paint manager is installed; otherwise
     // the class's object must be a kind of CExtPaintManager (else it is
-    // deleted and the result is false).
+    // deleted and the result is false) and is installed as Install does.
     bool InstallByClass(CRuntimeClass* pClass);
     // The current paint manager without creating one (NULL when none).
     CExtPaintManager* PeekCurrent() const { return m_pCurrent; }
@@ -136,6 +138,10 @@ private:
     // bridge's, in list order.
     template <class FN_PM, class FN_BRIDGE>
     void Broadcast(CWnd* pWndNotifySrc, bool bRecheckLayered, bool bDropWheelCache, FN_PM fnPM, FN_BRIDGE fnBridge);
+    // Calls fn for every bridge registered when it starts that is still
+    // registered when its turn comes.
+    template <class FN>
+    void ForEachBridge(FN fn);
 
     CExtPaintManager* m_pCurrent = NULL;
     CTypedPtrList<CPtrList, CExtPmBridge*> m_listBridges;

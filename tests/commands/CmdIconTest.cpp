@@ -566,6 +566,31 @@ TEST(CmdIconScale, ScalesEveryPictureAndLeavesTheSameSizeAlone)
     EXPECT_EQ(icon.GetFlags(), scaled.GetFlags());
 }
 
+// When one picture cannot be resampled (here a 1-bit hot picture whose
+// 32-bit form would pass the size limit), the icon keeps every picture as
+// it was rather than pictures of mixed sizes.
+TEST(CmdIconScale, FailureLeavesEveryPictureAsItWas)
+{
+    struct CRawBitmap : public CExtBitmap
+    {
+        bool Make(int cx, int cy, int nBPP) { return CreateBlock(cx, cy, nBPP); }
+    };
+    CRawBitmap big;
+    ASSERT_TRUE(big.Make(8192, 8192, 1));
+    CExtCmdIcon icon;
+    MakeTestIcon(icon);
+    icon.m_bmpHot = big;
+    icon.m_dwFlags |= CExtCmdIcon::CMDICONF_OWN_HOT;
+    const Bgra before = PixelOf(icon.m_bmpNormal, 10, 10);
+
+    EXPECT_FALSE(icon.Scale(SIZE{32, 24}));
+    EXPECT_EQ(16, icon.m_bmpNormal.GetWidth());
+    EXPECT_EQ(16, icon.m_bmpNormal.GetHeight());
+    EXPECT_EQ(before, PixelOf(icon.m_bmpNormal, 10, 10));
+    EXPECT_EQ(8192, icon.m_bmpHot.GetWidth());
+    EXPECT_EQ(1, icon.m_bmpHot.GetBPP());
+}
+
 namespace
 {
 void StoreIcon(CExtCmdIcon& icon, CMemFile& file)

@@ -356,6 +356,43 @@ TEST(CmdItemUsage, TotalReachingTheLimitHalvesEveryCounter)
     EXPECT_EQ(5u, b.GetUsageCount());
 }
 
+TEST(CmdItemUsage, SharesOfLargeCountersNeitherOverflowNorPassAHundred)
+{
+    CFakeProfile profile;
+    CExtCmdItem a(100);
+    profile.Adopt(a);
+    const struct
+    {
+        UINT nCount, nTotal, nPercent;
+    } cases[] = {
+        {50000000u, 100000000u, 50u},     // 100 times the counter does not fit 32 bits
+        {4000000000u, 4000000000u, 100u},
+        {42949673u, 429496730u, 10u},
+        {9u, 5u, 100u},                   // a counter above the total
+    };
+    for (const auto& c : cases)
+    {
+        a.m_nUsageCount = c.nCount;
+        profile.m_nTotalUsage = c.nTotal;
+        EXPECT_EQ(c.nPercent, a.GetUsagePercent()) << c.nCount << " of " << c.nTotal;
+    }
+}
+
+TEST(CmdItemUsage, TotalAtTheLimitIsHalvedBeforeItGrows)
+{
+    CFakeProfile profile;
+    CExtCmdItem a(100);
+    profile.Adopt(a);
+    for (UINT nTotal : {0xFFFFFFFFu, 0xFFFFFFFEu})
+    {
+        a.m_nUsageCount = 10;
+        profile.m_nTotalUsage = nTotal;
+        a.IncrementUsage();
+        EXPECT_EQ(nTotal / 2 + 1, profile.m_nTotalUsage) << nTotal;
+        EXPECT_EQ(6u, a.GetUsageCount()) << nTotal;
+    }
+}
+
 TEST(CmdItemUsage, WithoutOwnerOnlyTheCounterMoves)
 {
     CExtCmdItem item(100);

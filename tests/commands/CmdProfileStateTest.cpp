@@ -3,6 +3,7 @@
 // HKEY_CURRENT_USER\Software\QuarvelTests, removed afterwards), including
 // stored states that are cut short or damaged and saves that fail half-way.
 #include "CmdTestSupport.h"
+#include "GdiLeak.h"
 #include "commands/CmdManager.h"
 #include "resources/RegistryArchiver.h"
 #include <gtest/gtest.h>
@@ -115,6 +116,50 @@ TEST(CmdProfileState, LoadReplacesOnlyCountedRegisteredCommands)
                                      {s_nTransient, 8}, {s_nSuspended, 5}, {SC_CLOSE, 6}, {s_nOther, 2}};
     EXPECT_EQ(expected, Snapshot(profile));
     EXPECT_EQ(nullptr, profile.GetCommand(777));
+}
+
+// Loaded counters are kept consistent with the loaded total: a total below
+// their sum is raised to it, and a sum no total can hold refuses the load.
+TEST(CmdProfileState, LoadedTotalCoversTheCounters)
+{
+    const struct
+    {
+        const char* pszName;
+        Words words;
+        bool bLoads;
+        UINT nTotal;
+    } cases[] = {
+        // FillProfile's counters outside the stream: idle 0, transient 4,
+        // suspended 5 (the excluded and window-system ones do not count).
+        {"total covers the counters", {0, 0, 0, 0, 0, 500, s_nPlain, 60, s_nOther, 40, 0}, true, 500},
+        {"total below the counters", {0, 0, 0, 0, 0, 5, s_nPlain, 60, s_nOther, 40, 0}, true, 109},
+        {"total of zero", {0, 0, 0, 0, 0, 0, s_nPlain, 1, 0}, true, 12},
+        {"counters beyond 32 bits", {0, 0, 0, 0, 0, 0xFFFFFFFFu, s_nPlain, 0xFFFFFFF0u, s_nOther, 0x20, 0}, false, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CExtCmdProfile profile;
+        FillProfile(profile);
+        const std::map<UINT, UINT> before = Snapshot(profile);
+        ASSERT_EQ(c.bLoads, LoadBytes(profile, BytesOf(c.words)));
+        if (!c.bLoads)
+        {
+            EXPECT_EQ(before, Snapshot(profile));
+            continue;
+        }
+        EXPECT_EQ(c.nTotal, profile.m_nTotalUsage);
+        for (UINT nCmdID : {s_nPlain, s_nOther, s_nTransient, s_nSuspended})
+            EXPECT_LE(profile.GetCommand(nCmdID)->GetUsagePercent(), 100u) << nCmdID;
+    }
+
+    // A stored total at the limit does not wrap to 0 at the next use.
+    CExtCmdProfile profile;
+    FillProfile(profile);
+    ASSERT_TRUE(LoadBytes(profile, BytesOf({0, 0, 0, 0, 0, 0xFFFFFFFFu, s_nPlain, 10, 0})));
+    profile.GetCommand(s_nPlain)->IncrementUsage();
+    EXPECT_EQ(0x80000000u, profile.m_nTotalUsage);
+    EXPECT_EQ(6u, profile.GetCommand(s_nPlain)->GetUsageCount());
 }
 
 TEST(CmdProfileState, StreamCutAnywhereChangesNothing)
@@ -287,6 +332,18 @@ TEST_F(CmdProfileRegistry, ShortOrDamagedStoredStateChangesNothing)
     ::RegCloseKey(hKey);
     EXPECT_FALSE(Load(profile));
     EXPECT_EQ(before, Snapshot(profile));
+}
+
+// The profile's state saved and loaded again and again, including loads of
+// a missing key, leaves no key open.
+TEST_F(CmdProfileRegistry, SaveAndLoadCyclesLeaveNoKeyOpen)
+{
+    CExtCmdProfile profile(kProfile);
+    FillProfile(profile);
+    CExtCmdProfile missing("Registry test profile never saved");
+    EXPECT_TRUE(RunsWithoutHandleLeak([&] {
+        return Save(profile) && Load(profile) && !missing.SerializeState("QuarvelTests", "CmdManager", false);
+    }));
 }
 
 TEST_F(CmdProfileRegistry, FailedSaveKeepsTheOldStateLoadable)

@@ -263,6 +263,64 @@ TEST(CmdProfileIcons, CopiesOwnershipAndRemoval)
     EXPECT_EQ(nullptr, profile.GetCommandIcon(999));
 }
 
+// An icon the profile holds already, handed over with ownership, is never
+// deleted while the profile points at it: copied for another command,
+// removed once through its own slot, left alone on a refusal.
+TEST(CmdProfileIcons, IconsHeldAlreadyAreNeverFreedTwice)
+{
+    struct Case
+    {
+        const char* pszName;
+        UINT nTarget;      // command handed the icon of command 1
+        bool bEmptyFirst;  // command 1's icon emptied before
+        bool bResult;
+        bool bIconOfOneStays;
+    };
+    const Case cases[] = {
+        {"unknown command", 999, false, false, true},
+        {"invalid identifier", 0, false, false, true},
+        {"another command without icon", 2, false, true, true},
+        {"another command with icon", 3, false, true, true},
+        {"its own command", 1, false, true, true},
+        {"its own command, emptied", 1, true, true, false},
+        {"another command, emptied", 3, true, true, true},
+        {"unknown command, emptied", 999, true, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CTrackedIcon::s_setDestroyed.clear();
+        CExtCmdProfile profile;
+        for (UINT nCmdID = 1; nCmdID <= 3; ++nCmdID)
+            ASSERT_NE(nullptr, profile.CreateCommand(nCmdID));
+        CTrackedIcon* pIcon1 = new CTrackedIcon(11);
+        ASSERT_TRUE(profile.SetCommandIcon(1, pIcon1, true));
+        ASSERT_TRUE(profile.SetCommandIcon(3, new CTrackedIcon(33), true));
+        if (c.bEmptyFirst)
+            profile.GetCommandIcon(1)->Empty();
+
+        EXPECT_EQ(c.bResult, profile.SetCommandIcon(c.nTarget, profile.GetCommandIcon(1), true));
+        EXPECT_EQ(c.bIconOfOneStays, !WasDestroyed(pIcon1));
+        EXPECT_EQ(c.bIconOfOneStays ? pIcon1 : nullptr, profile.GetCommandIcon(1));
+        if (c.bResult && c.nTarget != 1 && !c.bEmptyFirst)
+        {
+            ASSERT_NE(nullptr, profile.GetCommandIcon(c.nTarget));
+            EXPECT_NE(pIcon1, profile.GetCommandIcon(c.nTarget));
+            EXPECT_EQ(11, profile.GetCommandIcon(c.nTarget)->GetSize().cx);
+        }
+        if (c.bEmptyFirst && c.nTarget == 3)
+        {
+            EXPECT_EQ(nullptr, profile.GetCommandIcon(3));
+        }
+        // Every icon still held is deleted exactly once with the profile.
+        std::set<CExtCmdIcon*> held;
+        for (INT_PTR i = 0; i < profile.m_arrIcons.GetSize(); ++i)
+            EXPECT_TRUE(held.insert(profile.m_arrIcons[i]).second);
+        for (CExtCmdIcon* pHeld : held)
+            EXPECT_FALSE(WasDestroyed(pHeld));
+    }
+}
+
 // --- imports ------------------------------------------------------------------------------------
 
 TEST(CmdProfileImport, MenuHandleTextsSeparatorsAndSubMenus)
@@ -486,7 +544,7 @@ TEST(CmdProfileCopy, DeepCopyOfCommandsAndIcons)
     ASSERT_NE(nullptr, copy.CreateCommand(99));
     ASSERT_TRUE(copy.SetCommandIcon(99, NewIcon(99), true));
     copy.CopyFrom(source);
-    EXPECT_STREQ("Source", copy.m_sName);
+    EXPECT_STREQ("Copy", copy.m_sName) << "the copy keeps the name it is stored under";
     EXPECT_EQ(33u, copy.m_nRarelyUsedPercent);
     EXPECT_EQ(70u, copy.m_nTotalUsage);
     EXPECT_EQ(9, copy.m_nReserved);

@@ -113,3 +113,77 @@ int CountThreadWindows()
         return ::testing::AssertionFailure() << "GDI objects grew from " << dwGdiBefore << " to " << dwGdiAfter;
     return ::testing::AssertionSuccess();
 }
+
+namespace
+{
+// The value of a new handle: the lowest free slot of the handle table
+// where the system hands out handles that way.
+UINT_PTR stat_NextHandleValue()
+{
+    HANDLE hProbe = ::CreateEventA(NULL, TRUE, FALSE, NULL);
+    const UINT_PTR nValue = (UINT_PTR)hProbe;
+    if (hProbe != NULL)
+        ::CloseHandle(hProbe);
+    return nValue;
+}
+
+DWORD stat_HandleCount()
+{
+    DWORD dwCount = 0;
+    return ::GetProcessHandleCount(::GetCurrentProcess(), &dwCount) ? dwCount : 0;
+}
+} // namespace
+
+::testing::AssertionResult RunsWithoutHandleLeak(const std::function<bool()>& cycle, int cycles)
+{
+    // One cycle first: what its code opens once and keeps (a cached key, a
+    // lazily made object) is no leak.
+    if (!stat_RunCycle(cycle))
+        return ::testing::AssertionFailure() << "the first cycle failed";
+    const DWORD dwCountBefore = stat_HandleCount();
+    const UINT_PTR nNextBefore = stat_NextHandleValue();
+    for (int i = 0; i < cycles; ++i)
+    {
+        if (!stat_RunCycle(cycle))
+            return ::testing::AssertionFailure() << "cycle " << (i + 1) << " of " << cycles << " failed";
+    }
+    const DWORD dwCountAfter = stat_HandleCount();
+    const UINT_PTR nNextAfter = stat_NextHandleValue();
+    if (dwCountBefore != 0 && dwCountAfter > dwCountBefore)
+        return ::testing::AssertionFailure() << "the process's handles grew from " << dwCountBefore << " to "
+                                             << dwCountAfter << " over " << cycles << " cycles";
+    if (dwCountBefore == 0 && nNextAfter > nNextBefore)
+        return ::testing::AssertionFailure() << "the lowest free handle moved from " << nNextBefore << " to "
+                                             << nNextAfter << " over " << cycles << " cycles: about "
+                                             << (nNextAfter - nNextBefore) / 4 << " handle(s) left open";
+    return ::testing::AssertionSuccess();
+}
+
+int CountGdiObjects()
+{
+    const DWORD dwCounted = stat_GuiObjects(GR_GDIOBJECTS);
+    if (dwCounted != 0)
+        return (int)dwCounted;
+    int nCount = 0;
+    for (UINT_PTR nIndex = 1; nIndex < 0x10000; ++nIndex)
+        if (::GetObjectType((HGDIOBJ)nIndex) != 0)
+            ++nCount;
+    return nCount;
+}
+
+::testing::AssertionResult RunsWithoutGdiObjectGrowth(const std::function<bool()>& cycle, int cycles)
+{
+    const int nWarmUp = 10, nAllowed = 8;
+    for (int i = 0; i < nWarmUp; ++i)
+        if (!stat_RunCycle(cycle))
+            return ::testing::AssertionFailure() << "warm-up cycle " << (i + 1) << " failed";
+    const int nBefore = CountGdiObjects();
+    for (int i = 0; i < cycles; ++i)
+        if (!stat_RunCycle(cycle))
+            return ::testing::AssertionFailure() << "cycle " << (i + 1) << " of " << cycles << " failed";
+    const int nAfter = CountGdiObjects();
+    if (nAfter - nBefore > nAllowed)
+        return ::testing::AssertionFailure() << "GDI objects grew from " << nBefore << " to " << nAfter << " over "
+                                             << cycles << " cycles";
+    return ::testing::AssertionSuccess();
+}

@@ -42,3 +42,27 @@ const int kWindowLeakCycles = 200;
 
 // The number of windows that belong to the calling thread, children included.
 int CountThreadWindows();
+
+// For slow cycles (those that go through the window server: icons, image
+// lists, other windows' messages), where filling the table would take too
+// long: the live GDI objects of the process are counted before and after
+// (GetGuiResources where the system counts them; under Wine the live
+// entries of the process's GDI handle table, whose handles keep their table
+// index in the low word). A few warm-up cycles go first, so that what the
+// code makes once and keeps is no leak; more than a few objects more after
+// the cycles is a leak.
+::testing::AssertionResult RunsWithoutGdiObjectGrowth(const std::function<bool()>& cycle, int cycles = 300);
+// The live GDI objects of the process, counted as described above.
+int CountGdiObjects();
+
+// Enough cycles for a leaked kernel handle to show.
+const int kHandleLeakCycles = 100;
+
+// For cycles that open kernel handles (registry keys, events, files). Where
+// the system counts a process's handles (Windows) the counts before and
+// after are compared. Wine does not count them, but gives every new handle
+// the lowest free slot of the process's table: handles a cycle leaks take
+// the slots from the lowest free one up, so a handle opened after the
+// cycles has a higher value than one opened (and closed) before them.
+::testing::AssertionResult RunsWithoutHandleLeak(const std::function<bool()>& cycle,
+                                                 int cycles = kHandleLeakCycles);

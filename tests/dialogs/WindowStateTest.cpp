@@ -280,9 +280,8 @@ TYPED_TEST(WindowStateTest, RestoredWindowStaysReachable)
         {CRect(R + 1000, B + 1000, R + 1480, B + 1326), CRect(R - 480, B - 326, R, B)},
         // Body on screen, caption above the top edge: down to the top edge.
         {CRect(L + 100, T - 200, L + 580, T + 126), CRect(L + 100, T, L + 580, T + 326)},
-        // Larger than the work area and off it: its top-left corner at the
-        // work area's.
-        {CRect(-5000, -5000, -5000 + W + 200, -5000 + H + 100), CRect(L, T, L + W + 200, T + H + 100)},
+        // Larger than the work area and off it: the work area's size, on it.
+        {CRect(-5000, -5000, -5000 + W + 200, -5000 + H + 100), CRect(L, T, R, B)},
         // Partly off the left edge, caption partly on it: as stored.
         {CRect(L - 300, T + 50, L + 180, T + 376), CRect(L - 300, T + 50, L + 180, T + 376)},
         // Only the caption on the bottom edge: as stored.
@@ -314,6 +313,135 @@ TYPED_TEST(WindowStateTest, RestoredWindowStaysReachable)
     CRect rcWindow;
     ::GetWindowRect(dlg.m_hWnd, &rcWindow);
     EXPECT_EQ(RectText(CRect(L, T, L + 480, T + 326)), RectText(rcWindow));
+    dlg.DestroyWindow();
+}
+
+// A restored window is shown: a stored hidden or (for a dialog) minimised
+// show command would leave it, and a modal dialog's program, out of reach.
+// Only force-hidden hides it. The stored text is left as it is.
+TYPED_TEST(WindowStateTest, RestoredWindowIsNeverLeftHiddenOrMinimised)
+{
+    struct Case
+    {
+        int nShowCmd;
+        bool bForceHidden;
+        bool bVisible;
+    };
+    const Case cases[] = {
+        {SW_HIDE, false, true},           {SW_SHOWMINIMIZED, false, true}, {SW_MINIMIZE, false, true},
+        {SW_SHOWMINNOACTIVE, false, true}, {SW_FORCEMINIMIZE, false, true}, {SW_HIDE, true, false},
+        {SW_SHOWMINIMIZED, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        char szStored[64];
+        ::wsprintfA(szStored, "100,80,580,406,%d,0", c.nShowCmd);
+        SCOPED_TRACE(std::string(szStored) + (c.bForceHidden ? " force-hidden" : ""));
+        ASSERT_TRUE(SetRawText(kSection, this->m_strEntry, szStored));
+        typename TestFixture::Dlg dlg;
+        dlg.m_bForceHidden = c.bForceHidden;
+        dlg.m_fnAfterInit = [&](typename TestFixture::Dlg&) { EXPECT_EQ(szStored, this->Stored()); };
+        ASSERT_TRUE(this->Open(dlg));
+        EXPECT_EQ(c.bVisible, ::IsWindowVisible(dlg.m_hWnd) != FALSE);
+        EXPECT_FALSE(::IsIconic(dlg.m_hWnd));
+        EXPECT_EQ(RectText(CRect(100, 80, 580, 406)), RectText(PlacementOf(dlg.m_hWnd).rcNormalPosition));
+        dlg.DestroyWindow();
+    }
+}
+
+// Work areas handed to the placement code instead of the display's: a
+// primary work area that does not start at (0, 0) (a taskbar on the left
+// and on top) and a second monitor to its right, higher up. Both lie within
+// the test display, which the system itself keeps windows on.
+const RECT kPrimaryWork = {100, 40, 700, 540};
+const RECT kSecondWork = {700, 0, 1200, 400};
+int TwoWorkAreas(RECT* pAreas, int nMax)
+{
+    if (nMax < 2)
+        return 0;
+    pAreas[0] = kPrimaryWork;
+    pAreas[1] = kSecondWork;
+    return 2;
+}
+
+// Where a stored rectangle is restored to, with those work areas. Stored and
+// restored rectangles are workspace coordinates (relative to the primary
+// work area); the cases are written in screen coordinates.
+TYPED_TEST(WindowStateTest, RestoredWindowIsGrabbableAndFitsItsWorkArea)
+{
+    const RECT rcDisplay = dlgtest::PrimaryWorkArea();
+    ASSERT_TRUE(rcDisplay.left <= 0 && rcDisplay.top <= 0 && rcDisplay.right >= 1200 && rcDisplay.bottom >= 540);
+    struct ScopedAreas
+    {
+        ScopedAreas() { g_pfnExtPlacementWorkAreas = &TwoWorkAreas; }
+        ~ScopedAreas() { g_pfnExtPlacementWorkAreas = NULL; }
+    } areas;
+    const int cxMin = ::GetSystemMetrics(SM_CXMINTRACK), cyMin = ::GetSystemMetrics(SM_CYMINTRACK);
+    struct Case
+    {
+        const char* pszName;
+        CRect rcStored;
+        CRect rcExpected;
+    };
+    const Case cases[] = {
+        {"on the primary work area", CRect(300, 200, 600, 400), CRect(300, 200, 600, 400)},
+        {"on the second work area", CRect(800, 100, 1100, 300), CRect(800, 100, 1100, 300)},
+        {"far off: onto the nearest", CRect(-5000, -5000, -4700, -4800), CRect(100, 40, 400, 240)},
+        {"one pixel of caption on the second", CRect(1199, 150, 1499, 350), CRect(900, 150, 1200, 350)},
+        {"caption above the primary", CRect(300, -60, 600, 140), CRect(300, 40, 600, 240)},
+        {"left of the primary, caption on it", CRect(-100, 200, 200, 400), CRect(-100, 200, 200, 400)},
+        {"one by one", CRect(300, 200, 301, 201), CRect(300, 200, 300 + cxMin, 200 + cyMin)},
+        {"larger than the primary", CRect(100, 40, 100100, 100040), CRect(100, 40, 700, 540)},
+        {"over both, mostly the primary", CRect(-50000, -50000, 50000, 50000), CRect(100, 40, 700, 540)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CRect rcStored = c.rcStored, rcExpected = c.rcExpected;
+        rcStored.OffsetRect(-kPrimaryWork.left, -kPrimaryWork.top);
+        rcExpected.OffsetRect(-kPrimaryWork.left, -kPrimaryWork.top);
+        char szStored[96];
+        ::wsprintfA(szStored, "%d,%d,%d,%d,1,0", (int)rcStored.left, (int)rcStored.top, (int)rcStored.right,
+                    (int)rcStored.bottom);
+        ASSERT_TRUE(SetRawText(kSection, this->m_strEntry, szStored));
+        typename TestFixture::Dlg dlg;
+        ASSERT_TRUE(this->Open(dlg));
+        EXPECT_TRUE(dlg.m_bLoadResult);
+        EXPECT_EQ(RectText(rcExpected), RectText(PlacementOf(dlg.m_hWnd).rcNormalPosition));
+        dlg.DisableWindowStateStore();
+        dlg.DestroyWindow();
+        EXPECT_EQ(szStored, this->Stored());
+    }
+}
+
+// A restored placement is where the dialog belongs, also when it is where
+// the template put the dialog: the framework's centring of dialogs that did
+// not move during their initialisation does not override it.
+TYPED_TEST(WindowStateTest, RestoredTemplatePositionIsNotCentred)
+{
+    CRect rcTemplate;
+    {
+        typename TestFixture::Dlg dlg;
+        dlg.m_bEnableStore = false;
+        ASSERT_TRUE(this->Open(dlg));
+        rcTemplate = dlg.m_rcBeforeLoad;
+        CRect rcNow;
+        ::GetWindowRect(dlg.m_hWnd, &rcNow);
+        ASSERT_NE(rcTemplate.TopLeft(), rcNow.TopLeft()) << "an unmoved dialog is centred";
+        dlg.DestroyWindow();
+    }
+    const RECT rcWork = dlgtest::PrimaryWorkArea();
+    CRect rcStored = rcTemplate;
+    rcStored.OffsetRect(-rcWork.left, -rcWork.top);
+    char szStored[96];
+    ::wsprintfA(szStored, "%d,%d,%d,%d,1,0", (int)rcStored.left, (int)rcStored.top, (int)rcStored.right,
+                (int)rcStored.bottom);
+    ASSERT_TRUE(SetRawText(kSection, this->m_strEntry, szStored));
+    typename TestFixture::Dlg dlg;
+    ASSERT_TRUE(this->Open(dlg));
+    CRect rcNow;
+    ::GetWindowRect(dlg.m_hWnd, &rcNow);
+    EXPECT_EQ(RectText(rcTemplate), RectText(rcNow));
     dlg.DestroyWindow();
 }
 

@@ -3,6 +3,7 @@
 // damaged key must fail to load, random damage, and saves that fail half-way
 // without losing the stream stored before.
 #include "RegistryTestKey.h"
+#include "GdiLeak.h"
 
 #include <algorithm>
 #include <cctype>
@@ -595,15 +596,25 @@ bool TrySave(const std::string& strKey, CFile& file, bool bThrow)
     }
 }
 
+// Moves by copying (as on a system without a key rename) while it lives.
+struct MoveByCopy
+{
+    explicit MoveByCopy(bool bOn) { g_bRegistryArchiverMoveByCopy = bOn; }
+    ~MoveByCopy() { g_bRegistryArchiverMoveByCopy = false; }
+};
+
 TEST_F(RegistryArchiver, SaveFailingAtAnyStepKeepsTheStoredStream)
 {
     const Bytes before = RandomBytes(40, 21), after = RandomBytes(2100, 22);
     CMemFile file;
     file.Write(after.data(), (UINT)after.size());
 
-    for (bool bHadStream : {true, false})
+    for (int nCase = 0; nCase < 3; ++nCase)
     {
-        SCOPED_TRACE(bHadStream ? "replacing a stream" : "first save");
+        const bool bHadStream = nCase != 1, bCopy = nCase == 2;
+        SCOPED_TRACE(bHadStream ? (bCopy ? "replacing a stream, moving by copy" : "replacing a stream")
+                                : "first save");
+        MoveByCopy copy(bCopy);
         bool bSaved = false;
         UINT nStep = 0;
         for (; nStep < 1000 && !bSaved; ++nStep)
@@ -631,15 +642,82 @@ TEST_F(RegistryArchiver, SaveFailingAtAnyStepKeepsTheStoredStream)
             }
             else
                 EXPECT_FALSE(KeyExists(m_strKey));
-            // Nothing of the failed save is left beside the key.
+            // Nothing of the failed save is left beside the key. A save that
+            // succeeded may leave what it could not delete of the old
+            // stream, which the next save clears.
+            std::set<std::string> left = SubKeys(Path("app"));
+            if (bSaved)
+                left.erase("stream~old");
             const std::set<std::string> expected =
                 bSaved || bHadStream ? std::set<std::string>({"stream"}) : std::set<std::string>();
-            ASSERT_EQ(SubKeys(Path("app")), expected);
+            ASSERT_EQ(left, expected);
         }
         EXPECT_TRUE(bSaved);
         // Every line and header write was a chance to fail: 132 lines, two
         // blocks, seven values, creating and moving keys.
         EXPECT_GT(nStep, 140u);
+    }
+}
+
+// The process ending at step s_nDeath of a save: every registry change from
+// there on fails, the clean-up of the failed save included.
+struct DeathAt
+{
+    static UINT s_nDeath;
+    static bool Hook(UINT nStep) { return nStep < s_nDeath; }
+};
+UINT DeathAt::s_nDeath = 0;
+
+// The process ending at any step of a save. The saves run one after another
+// with no tidying in between, so each starts from whatever the previous one
+// left. After each, the next load finds a complete stream, the one loaded
+// before or the one being saved, never a mix and never nothing.
+TEST_F(RegistryArchiver, SaveInterruptedAtAnyStepLeavesTheOldOrTheNewStream)
+{
+    for (bool bCopy : {false, true})
+    {
+        // One block, and two so that moves and deletions are cut between
+        // blocks too.
+        for (size_t nSize : {40, 2064})
+        {
+            SCOPED_TRACE(std::string(bCopy ? "moving by copy, " : "renaming, ") + std::to_string(nSize) +
+                         " bytes");
+            MoveByCopy copy(bCopy);
+            DeleteRawKey(m_strKey);
+            Bytes current = RandomBytes(nSize, 70);
+            ASSERT_TRUE(Save(m_strKey, current));
+            bool bSaved = false;
+            UINT nDeath = 0;
+            for (; nDeath < 2000 && !bSaved; ++nDeath)
+            {
+                SCOPED_TRACE("ended at step " + std::to_string(nDeath));
+                const Bytes next = RandomBytes(nSize, 100 + nDeath);
+                CMemFile file;
+                file.Write(next.data(), (UINT)next.size());
+                DeathAt::s_nDeath = nDeath;
+                g_pfnRegistryArchiverFault = &DeathAt::Hook;
+                bSaved = TrySave(m_strKey, file, false);
+                g_pfnRegistryArchiverFault = NULL;
+
+                Bytes loaded;
+                ASSERT_TRUE(Load(m_strKey, loaded));
+                if (bSaved)
+                    EXPECT_EQ(loaded, next);
+                else
+                    ASSERT_TRUE(loaded == current || loaded == next);
+                current = loaded;
+            }
+            EXPECT_TRUE(bSaved);
+            EXPECT_GT(nDeath, nSize > 1000 ? 140u : 15u);
+
+            // The next save clears whatever the interrupted ones left.
+            const Bytes last = RandomBytes(33, 99);
+            ASSERT_TRUE(Save(m_strKey, last));
+            EXPECT_EQ(SubKeys(Path("app")), std::set<std::string>({"stream"}));
+            Bytes loaded;
+            EXPECT_TRUE(Load(m_strKey, loaded));
+            EXPECT_EQ(loaded, last);
+        }
     }
 }
 
@@ -740,5 +818,43 @@ TEST_F(RegistryArchiver, KeyNameOfTheLongestLengthSaves)
         EXPECT_TRUE(CExtRegistry::LoadStream(loaded, strName.c_str(), root.m_hKey, false));
         EXPECT_EQ(FileBytes(loaded), data);
     }
+}
+// Saves and loads leave no key open, on every way they end: a save that
+// replaces a stream, one that fails half-way, one that settles what an
+// interrupted save left, a load, a load that falls back to a sibling key,
+// and loads that fail. (The check itself is shown to catch one key left
+// open per cycle.)
+TEST_F(RegistryArchiver, SaveAndLoadCyclesLeaveNoKeyOpen)
+{
+    HKEY hLeaked[kHandleLeakCycles + 1] = {};
+    int nLeaked = 0;
+    EXPECT_FALSE(RunsWithoutHandleLeak([&] {
+        return ::RegOpenKeyExA(HKEY_CURRENT_USER, kRoot, 0, KEY_READ, &hLeaked[nLeaked++]) == ERROR_SUCCESS;
+    }));
+    for (int i = 0; i < nLeaked; ++i)
+        ::RegCloseKey(hLeaked[i]);
+
+    const Bytes data = RandomBytes(2100, 81);
+    CMemFile file;
+    file.Write(data.data(), (UINT)data.size());
+    ASSERT_TRUE(Save(m_strKey, data));
+    EXPECT_TRUE(RunsWithoutHandleLeak([&] {
+        bool bOk = CExtRegistry::SaveStream(file, m_strKey.c_str(), HKEY_CURRENT_USER, false);
+        {
+            FaultAt fault(100); // fails while the new stream is written
+            bOk = bOk && !CExtRegistry::SaveStream(file, m_strKey.c_str(), HKEY_CURRENT_USER, false);
+        }
+        {
+            DeathAt::s_nDeath = 143; // ends with the new stream complete beside the old one
+            g_pfnRegistryArchiverFault = &DeathAt::Hook;
+            CExtRegistry::SaveStream(file, m_strKey.c_str(), HKEY_CURRENT_USER, false);
+            g_pfnRegistryArchiverFault = NULL;
+        }
+        Bytes loaded;
+        bOk = bOk && Load(m_strKey, loaded) && loaded == data;
+        bOk = bOk && CExtRegistry::SaveStream(file, m_strKey.c_str(), HKEY_CURRENT_USER, true);
+        bOk = bOk && !Load(Path("missing"), loaded) && !Load(Path("app"), loaded);
+        return bOk;
+    }));
 }
 } // namespace

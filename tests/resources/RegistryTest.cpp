@@ -231,6 +231,66 @@ TEST_F(RegistryHelpers, CopyKeyTreeAndMoveKeyCarryEveryValueAndSubKey)
     }
 }
 
+// Refuses registry change number s_nAt of the helpers (counted here), or,
+// with s_bFromThereOn, every change from it on (the process ending there).
+struct HelperFault
+{
+    static UINT s_nCalls, s_nAt;
+    static bool s_bFromThereOn;
+    static bool Hook(UINT)
+    {
+        const UINT n = s_nCalls++;
+        return s_bFromThereOn ? n < s_nAt : n != s_nAt;
+    }
+};
+UINT HelperFault::s_nCalls = 0, HelperFault::s_nAt = 0;
+bool HelperFault::s_bFromThereOn = false;
+
+// A copying move stopped at any step never leaves the key without a
+// complete copy: while copying, the source stays as it was; once the copy
+// is complete it is kept, also when the source cannot be removed.
+TEST_F(RegistryHelpers, CopyingMoveStoppedAtAnyStepKeepsACompleteCopy)
+{
+    CExtRegistry root;
+    ASSERT_TRUE(root.Open(HKEY_CURRENT_USER, kRoot, KEY_ALL_ACCESS));
+    for (bool bFromThereOn : {false, true})
+    {
+        bool bDone = false;
+        for (UINT nAt = 0; nAt < 200 && !bDone; ++nAt)
+        {
+            SCOPED_TRACE((bFromThereOn ? "ended at change " : "refused change ") + std::to_string(nAt));
+            DeleteRawKey(Path("a"));
+            DeleteRawKey(Path("moved"));
+            MakeTree(Path("a"));
+            const std::multiset<std::string> original = Describe(Path("a"));
+
+            HelperFault::s_nCalls = 0;
+            HelperFault::s_nAt = nAt;
+            HelperFault::s_bFromThereOn = bFromThereOn;
+            g_pfnRegistryArchiverFault = &HelperFault::Hook;
+            bool bSourceLeft = false;
+            const bool bMoved = CExtRegistry::MoveKey(root.m_hKey, "a", "moved", false, &bSourceLeft);
+            g_pfnRegistryArchiverFault = NULL;
+            bDone = HelperFault::s_nCalls <= nAt; // nothing was refused
+
+            if (bMoved)
+            {
+                EXPECT_EQ(Describe(Path("moved")), original);
+                EXPECT_EQ(bSourceLeft, KeyExists(Path("a")));
+            }
+            else
+            {
+                EXPECT_EQ(Describe(Path("a")), original);
+                if (!bFromThereOn)
+                {
+                    EXPECT_FALSE(KeyExists(Path("moved"))) << "a partial target is removed";
+                }
+            }
+        }
+        EXPECT_TRUE(bDone);
+    }
+}
+
 TEST(RegistryKeyPath, BuildsTheKitsKeyAndNeutralisesBadCharacters)
 {
     struct Case

@@ -8,6 +8,7 @@
 #include "ResTestsRes.h"
 #include "theme/PaintManagerXP.h"
 #include <gtest/gtest.h>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -188,6 +189,42 @@ public:
     LPCTSTR m_nTemplateNameAfter = NULL;
     std::vector<std::string> m_vecList, m_vecCombo;
 };
+
+// A dialog that ends itself during its initialisation was created: every
+// way of creating it reports success, and no window is left.
+TEST(ResDlgModal, DialogEndedDuringInitialisationReportsSuccess)
+{
+    class CEndingDlg : public CExtResDlg
+    {
+    public:
+        BOOL OnInitDialog() override
+        {
+            CExtResDlg::OnInitDialog();
+            EndDialog(IDCANCEL);
+            return TRUE;
+        }
+    };
+    std::vector<WORD> t = BuildTemplate(false, L"MS Shell Dlg", 8);
+    HGLOBAL hTemplate = ::GlobalAlloc(GMEM_MOVEABLE, t.size() * 2);
+    memcpy(::GlobalLock(hTemplate), t.data(), t.size() * 2);
+    ::GlobalUnlock(hTemplate);
+    const std::function<BOOL(CEndingDlg&)> ways[] = {
+        [](CEndingDlg& dlg) { return dlg.Create(IDD_RT_DIALOG); },
+        [&](CEndingDlg& dlg) { return dlg.CreateIndirect(AsTemplate(t)); },
+        [&](CEndingDlg& dlg) { return dlg.CreateIndirect(AsTemplate(t), NULL, NULL, NULL); },
+        [&](CEndingDlg& dlg) { return dlg.CreateIndirect(hTemplate); },
+    };
+    for (size_t i = 0; i < sizeof(ways) / sizeof(ways[0]); ++i)
+    {
+        SCOPED_TRACE(i);
+        WindowCreationCounter counter;
+        CEndingDlg dlg;
+        EXPECT_TRUE(ways[i](dlg));
+        EXPECT_GE(counter.Count(), 1);
+        EXPECT_EQ(nullptr, dlg.GetSafeHwnd());
+    }
+    ::GlobalFree(hTemplate);
+}
 
 TEST(ResDlgModal, TemplateAndInitDataComeThroughTheManagerInItsLanguage)
 {

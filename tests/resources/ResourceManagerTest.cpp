@@ -8,6 +8,7 @@
 #include "resources/KitRes.h"
 #include "theme/PaintManager.h"
 #include <gtest/gtest.h>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -501,6 +502,42 @@ TEST(ResourceManagerFormatting, OwnLanguageThenFallbackThenUserDefaults)
     EXPECT_STREQ(sz, "$1,234.50");
     // Every locale fails for a malformed value.
     EXPECT_EQ(rmGerman.FormatNumber(0, "abc", NULL, sz, sizeof(sz)), 0);
+}
+
+// A buffer too small for the text of the manager's language is a failure:
+// no other language's text is put in its place.
+TEST(ResourceManagerFormatting, SmallBufferFailsInsteadOfFallingBack)
+{
+    CExtResourceManager rmGerman(true, kGerman);
+    SYSTEMTIME st = {};
+    st.wYear = 2024;
+    st.wMonth = 3;
+    st.wDay = 7; // a Thursday: "Donnerstag", "Thursday"
+    struct Case
+    {
+        const char* pszName;
+        std::function<int(char*, int)> fn;
+        const char* pszGerman;
+    };
+    const Case cases[] = {
+        {"locale text", [&](char* p, int n) { return rmGerman.GetLocaleText(LOCALE_SDAYNAME4, p, n); }, "Donnerstag"},
+        {"date", [&](char* p, int n) { return rmGerman.FormatDate(0, &st, "dddd", p, n); }, "Donnerstag"},
+        {"number", [&](char* p, int n) { return rmGerman.FormatNumber(0, "1234.5", NULL, p, n); }, "1.234,50"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        char sz[64] = "";
+        ASSERT_EQ((int)strlen(c.pszGerman) + 1, c.fn(sz, sizeof(sz)));
+        EXPECT_STREQ(c.pszGerman, sz);
+        // One character short (where "Thursday" would fit): a failure, not
+        // the English text.
+        char szShort[64] = "unchanged";
+        ::SetLastError(0);
+        EXPECT_EQ(0, c.fn(szShort, (int)strlen(c.pszGerman)));
+        EXPECT_EQ((DWORD)ERROR_INSUFFICIENT_BUFFER, ::GetLastError());
+        EXPECT_EQ(nullptr, strstr(szShort, "Thursday"));
+    }
 }
 
 // ---------------------------------------------------------------------------

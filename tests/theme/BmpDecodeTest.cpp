@@ -181,6 +181,49 @@ TEST(BmpDecode, ThirtyTwoBitPictures)
     EXPECT_EQ((DWORD)CExtBitmap::MASK_ALPHA, bmp.GetMask(3));
 }
 
+// Alpha of 32-bit bit-field pictures comes only from bits no colour mask
+// covers: a colour in the top byte is no alpha, and with no bits left over
+// the picture is opaque.
+TEST(BmpDecode, ThirtyTwoBitAlphaOnlyFromBitsNoColourUses)
+{
+    struct Case
+    {
+        const char* pszName;
+        DWORD dwHeaderSize;
+        std::vector<DWORD> masks;
+        DWORD dwPixel;
+        COLORREF clr;
+        BYTE nAlpha;
+    };
+    const Case cases[] = {
+        {"red in the top byte", 40, {0xFF000000, 0x00FF0000, 0x0000FF00}, 0x11223300, RGB(0x11, 0x22, 0x33), 255},
+        {"ten bits a colour, two left for alpha", 40, {0x3FF00000, 0x000FFC00, 0x000003FF}, 0x7FFFFFFF,
+         RGB(255, 255, 255), 0x55},
+        {"stated alpha mask over a colour", 56, {0xFF000000, 0x00FF0000, 0x0000FF00, 0xFF000000}, 0x11223300,
+         RGB(0x11, 0x22, 0x33), 255},
+        {"standard masks, alpha in the top byte", 40, {0x00FF0000, 0x0000FF00, 0x000000FF}, 0x80112233,
+         RGB(0x11, 0x22, 0x33), 0x80},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        BmpSpec s;
+        s.nWidth = 1;
+        s.nHeight = 1;
+        s.nBPP = 32;
+        s.dwCompression = BI_BITFIELDS;
+        s.dwHeaderSize = c.dwHeaderSize;
+        s.masks = c.masks;
+        s.pixels = PackRows({{c.dwPixel}}, 32);
+        CExtBitmap bmp;
+        ASSERT_TRUE(Load(bmp, BuildBmp(s)));
+        BYTE bgra[4] = {};
+        ASSERT_TRUE(bmp.GetPixelRGBA(0, 0, bgra));
+        EXPECT_EQ(c.clr, RGB(bgra[2], bgra[1], bgra[0]));
+        EXPECT_EQ(c.nAlpha, bgra[3]);
+    }
+}
+
 BmpSpec Rle(int nBPP, LONG cx, LONG cy, DWORD dwClrUsed, std::vector<BYTE> data)
 {
     BmpSpec s;

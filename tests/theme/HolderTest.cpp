@@ -9,6 +9,15 @@ namespace
 {
 typedef CExtPaintManager::CExtPaintManagerAutoPtr Holder;
 
+// A paint manager whose deletions are counted.
+class CDeletionCountedPM : public CExtPaintManager
+{
+public:
+    ~CDeletionCountedPM() override { ++s_nDeleted; }
+    static int s_nDeleted;
+};
+int CDeletionCountedPM::s_nDeleted = 0;
+
 // Records every notification it gets, in one log shared by all bridges.
 class CRecordingBridge : public CExtPmBridge
 {
@@ -20,18 +29,30 @@ public:
     {
         m_log.push_back(m_strName + ":changed");
         m_pSeen = pGlobalPM;
+        DeleteOther();
         if (m_bInstallAgain)
         {
-            CExtPaintManager* pNested = new CExtPaintManager;
-            m_bNestedResult = g_PaintManagerHolder.Install(pNested) ? 1 : 0;
-            if (m_bNestedResult == 0)
-                delete pNested; // a refused object stays the caller's
+            // Refused or not, the object is the holder's.
+            m_bNestedResult = g_PaintManagerHolder.Install(new CDeletionCountedPM) ? 1 : 0;
+            m_bNestedCurrentResult = g_PaintManagerHolder.Install(pGlobalPM) ? 1 : 0;
         }
         if (m_bRemoveSelf)
             PmBridge_Uninstall();
         CExtPmBridge::PmBridge_OnPaintManagerChanged(pGlobalPM);
     }
-    void PmBridge_OnSysColorChange(CExtPaintManager*, CWnd*) override { m_log.push_back(m_strName + ":syscolor"); }
+    void PmBridge_OnSysColorChange(CExtPaintManager*, CWnd*) override
+    {
+        m_log.push_back(m_strName + ":syscolor");
+        DeleteOther();
+    }
+    // Deletes the bridge handed over (as a handler that destroys another
+    // window would), once.
+    void DeleteOther()
+    {
+        CRecordingBridge* pOther = m_pDeleteOnNotice;
+        m_pDeleteOnNotice = NULL;
+        delete pOther;
+    }
     void PmBridge_OnSettingChange(CExtPaintManager*, CWnd*, UINT uFlags, LPCSTR) override
     {
         m_log.push_back(m_strName + ":setting" + std::to_string(uFlags));
@@ -51,7 +72,8 @@ public:
     CExtPaintManager* m_pSeen = NULL;
     bool m_bInstallAgain = false;
     bool m_bRemoveSelf = false;
-    int m_bNestedResult = -1;
+    int m_bNestedResult = -1, m_bNestedCurrentResult = -1;
+    CRecordingBridge* m_pDeleteOnNotice = NULL;
     HWND m_hWnd = NULL;
 };
 
@@ -125,12 +147,62 @@ TEST(Holder, NestedInstallationIsRefused)
     CRecordingBridge bridge(log, "a");
     bridge.PmBridge_Install();
     bridge.m_bInstallAgain = true;
-    ASSERT_TRUE(g_PaintManagerHolder.Install(new CExtPaintManagerXP));
+    CDeletionCountedPM::s_nDeleted = 0;
+    CExtPaintManagerXP* pInstalled = new CExtPaintManagerXP;
+    ASSERT_TRUE(g_PaintManagerHolder.Install(pInstalled));
     EXPECT_EQ(0, bridge.m_bNestedResult);
+    EXPECT_EQ(0, bridge.m_bNestedCurrentResult);
     EXPECT_EQ(0, g_PaintManagerHolder.m_nInstallLock);
-    // The refused object is the caller's; the one being installed stays.
-    EXPECT_TRUE(g_PaintManagerHolder.GetCurrent()->IsKindOf(RUNTIME_CLASS(CExtPaintManagerXP)));
+    // The refused object was taken and deleted, once; the one being
+    // installed (handed in again during the lock) stays.
+    EXPECT_EQ(1, CDeletionCountedPM::s_nDeleted);
+    EXPECT_EQ(pInstalled, g_PaintManagerHolder.GetCurrent());
     EXPECT_EQ(1u, log.size());
+
+    // InstallByClass and a refusing Install agree: deleted once, by the holder.
+    bridge.m_bInstallAgain = false;
+    struct CByClassBridge : public CExtPmBridge
+    {
+        void PmBridge_OnPaintManagerChanged(CExtPaintManager*) override
+        {
+            m_bResult = g_PaintManagerHolder.InstallByClass(RUNTIME_CLASS(CCountedPaintManager));
+        }
+        bool m_bResult = true;
+    } byClass;
+    byClass.PmBridge_Install();
+    const int nAliveBefore = CCountedPaintManager::s_nAlive;
+    ASSERT_TRUE(g_PaintManagerHolder.Install(new CExtPaintManagerXP));
+    EXPECT_FALSE(byClass.m_bResult);
+    EXPECT_EQ(nAliveBefore, CCountedPaintManager::s_nAlive);
+    byClass.PmBridge_Uninstall();
+}
+
+// A handler that deletes another bridge (as destroying another window does)
+// does not leave the walk over the bridges on freed memory: the deleted
+// bridge, next in the list, is skipped.
+TEST(Holder, BridgeDeletedByAnotherBridgesHandlerIsSkipped)
+{
+    for (int nPath = 0; nPath < 2; ++nPath)
+    {
+        SCOPED_TRACE(nPath == 0 ? "installation" : "system change");
+        std::vector<std::string> log;
+        CRecordingBridge a(log, "a"), c(log, "c");
+        CRecordingBridge* pB = new CRecordingBridge(log, "b");
+        a.PmBridge_Install();
+        pB->PmBridge_Install();
+        c.PmBridge_Install();
+        a.m_pDeleteOnNotice = pB;
+        if (nPath == 0)
+        {
+            ASSERT_TRUE(g_PaintManagerHolder.Install(new CExtPaintManagerXP));
+            EXPECT_EQ((std::vector<std::string>{"a:changed", "c:changed"}), log);
+        }
+        else
+        {
+            g_PaintManagerHolder.NotifySysColorChange(NULL);
+            EXPECT_EQ((std::vector<std::string>{"a:syscolor", "c:syscolor"}), log);
+        }
+    }
 }
 
 TEST(Holder, InstallByClassOfANonPaintManagerIsRefusedAndTheObjectDeleted)

@@ -160,4 +160,61 @@ TEST(MemoryDC, FlushWithoutCopyLeavesTheTargetAndEmptiesTheObject)
     dc.Flush(true); // a second flush does nothing
     EXPECT_EQ(clrWhite, dib.GetPixel(5, 5));
 }
+// When no surface can be made (here a rectangle far too large for memory),
+// the paint goes straight onto the target instead of into nothing.
+TEST(MemoryDC, WithoutASurfaceDrawsStraightOntoTheTarget)
+{
+    const RECT rcHuge = {0, 0, 1000000, 1000000};
+    for (DWORD dwKind : {(DWORD)0, (DWORD)MDC::MEMDC_DIB32, (DWORD)MDC::MEMDC_MONOCHROME,
+                         (DWORD)MDC::MEMDC_FORCE_SCREEN})
+    {
+        SCOPED_TRACE(dwKind);
+        CTestDib dib(20, 20);
+        {
+            MDC dc(&dib.dc(), &rcHuge, MDC::MEMDC_OFFSCREEN | MDC::MEMDC_FILL_BACKGROUND | dwKind);
+            EXPECT_FALSE(dc.IsOffscreen());
+            EXPECT_EQ(dib.GetSafeHdc(), dc.GetSafeHdc());
+            EXPECT_EQ(nullptr, dc.GetDibSurface());
+            dc.FillSolidRect(2, 2, 3, 3, clrRed);
+            EXPECT_EQ(clrRed, dib.GetPixel(3, 3)); // there at once
+        }
+        EXPECT_EQ(clrRed, dib.GetPixel(3, 3));
+        EXPECT_EQ(clrWhite, dib.GetPixel(10, 10));
+        EXPECT_EQ(OBJ_MEMDC, (int)::GetObjectType(dib.GetSafeHdc())); // the target's handle survives
+    }
+}
+
+// A mirrored surface is a valid one: its rows run right to left, so that
+// the picture drawn through it reaches the target mirrored, and the
+// target's own pixels copied in come back unchanged.
+TEST(MemoryDC, MirroredSurfaceRunsRightToLeft)
+{
+    const COLORREF clrGreen = RGB(0, 128, 0);
+    const RECT rc = {0, 0, 8, 4};
+    CTestDib dib(8, 4);
+    {
+        MDC dc(&dib.dc(), &rc, MDC::MEMDC_OFFSCREEN | MDC::MEMDC_DIB32 | MDC::MEMDC_DIB_MIRROR_X |
+                                   MDC::MEMDC_DIB_TOP_DOWN | MDC::MEMDC_FILL_BACKGROUND);
+        ASSERT_TRUE(dc.IsOffscreen());
+        ASSERT_NE(nullptr, dc.GetDibSurface());
+        BITMAP bm = {};
+        ASSERT_NE(0, ::GetObjectA(dc.GetSurfaceBitmap(), sizeof(bm), &bm));
+        EXPECT_EQ(8, bm.bmWidth);
+        dc.SetPixel(1, 1, clrRed);
+    }
+    EXPECT_EQ(clrRed, dib.GetPixel(6, 1));
+    EXPECT_EQ(clrWhite, dib.GetPixel(1, 1));
+
+    dib.Fill(clrWhite);
+    dib.dc().SetPixel(2, 2, clrGreen);
+    {
+        MDC dc(&dib.dc(), &rc, MDC::MEMDC_OFFSCREEN | MDC::MEMDC_DIB32 | MDC::MEMDC_DIB_MIRROR_X |
+                                   MDC::MEMDC_DIB_TOP_DOWN | MDC::MEMDC_COPY_SURFACE);
+        ASSERT_NE(nullptr, dc.GetDibSurface());
+        const RGBQUAD& q = dc.GetDibSurface()[2 * 8 + 5]; // row 2, from the right edge
+        EXPECT_EQ(clrGreen, RGB(q.rgbRed, q.rgbGreen, q.rgbBlue));
+    }
+    EXPECT_EQ(clrGreen, dib.GetPixel(2, 2));
+    EXPECT_EQ(1, dib.CountPixels(rc, clrGreen));
+}
 } // namespace
