@@ -451,7 +451,7 @@ void CString::Format(LPCSTR lpszFormat, ...)
     va_end(argList);
 }
 
-void CString::Format(UINT nFormatID, ...)
+void CString::FormatFromResource(UINT nFormatID, ...)
 {
     CString strFormat;
     strFormat.LoadString(nFormatID);
@@ -477,7 +477,7 @@ void CString::AppendFormat(LPCSTR lpszFormat, ...)
     va_end(argList);
 }
 
-void CString::AppendFormat(UINT nFormatID, ...)
+void CString::AppendFormatFromResource(UINT nFormatID, ...)
 {
     CString strFormat;
     strFormat.LoadString(nFormatID);
@@ -494,7 +494,7 @@ void CString::AppendFormatV(LPCSTR lpszFormat, va_list argList)
     m_str += result;
 }
 
-BOOL CString::FormatMessage(LPCSTR lpszFormat, ...)
+BOOL CString::FormatMessageArgs(LPCSTR lpszFormat, ...)
 {
     va_list argList;
     va_start(argList, lpszFormat);
@@ -503,7 +503,7 @@ BOOL CString::FormatMessage(LPCSTR lpszFormat, ...)
     return bResult;
 }
 
-BOOL CString::FormatMessage(UINT nFormatID, ...)
+BOOL CString::FormatMessageFromResource(UINT nFormatID, ...)
 {
     CString strFormat;
     strFormat.LoadString(nFormatID);

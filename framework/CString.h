@@ -6,6 +6,7 @@
 #include "FrameworkBase.h"
 #include <cstdarg>
 #include <string>
+#include <type_traits>
 
 // Lets GCC check the arguments of the printf-style members.
 #if defined(__GNUC__) && defined(__MINGW_PRINTF_FORMAT)
@@ -137,16 +138,40 @@ public:
     CString& TrimRight(char chTarget);
     CString& TrimRight(LPCSTR pszTargets);
 
-    // Formatting with printf rules; the result may be of any length.
+    // Formatting with printf rules; the result may be of any length. The
+    // compiler checks the arguments against a literal format; a format from
+    // the string table, or FormatMessage's (%1, %2!d!, ...), cannot be
+    // checked, so there only numbers, enumerations and pointers are taken:
+    // a CString must be passed as (LPCTSTR)str, never as an object.
     void Format(LPCSTR lpszFormat, ...) AFX_PRINTF_MEMBER(2, 3);
-    void Format(UINT nFormatID, ...);
+    template <class... Args>
+    void Format(UINT nFormatID, Args... args)
+    {
+        static_assert(AfxAreFormatArgs<Args...>(), "CString formatting takes numbers and pointers: pass (LPCTSTR)str");
+        FormatFromResource(nFormatID, args...);
+    }
     void FormatV(LPCSTR lpszFormat, va_list argList);
     void AppendFormat(LPCSTR lpszFormat, ...) AFX_PRINTF_MEMBER(2, 3);
-    void AppendFormat(UINT nFormatID, ...);
+    template <class... Args>
+    void AppendFormat(UINT nFormatID, Args... args)
+    {
+        static_assert(AfxAreFormatArgs<Args...>(), "CString formatting takes numbers and pointers: pass (LPCTSTR)str");
+        AppendFormatFromResource(nFormatID, args...);
+    }
     void AppendFormatV(LPCSTR lpszFormat, va_list argList);
     // Formatting with FormatMessage rules (%1, %2!d!, ...).
-    BOOL FormatMessage(LPCSTR lpszFormat, ...);
-    BOOL FormatMessage(UINT nFormatID, ...);
+    template <class... Args>
+    BOOL FormatMessage(LPCSTR lpszFormat, Args... args)
+    {
+        static_assert(AfxAreFormatArgs<Args...>(), "CString formatting takes numbers and pointers: pass (LPCTSTR)str");
+        return FormatMessageArgs(lpszFormat, args...);
+    }
+    template <class... Args>
+    BOOL FormatMessage(UINT nFormatID, Args... args)
+    {
+        static_assert(AfxAreFormatArgs<Args...>(), "CString formatting takes numbers and pointers: pass (LPCTSTR)str");
+        return FormatMessageFromResource(nFormatID, args...);
+    }
     BOOL FormatMessageV(LPCSTR lpszFormat, va_list* pArgList);
 
     // String table resources. FALSE when the string is missing or empty.
@@ -175,6 +200,19 @@ public:
 
 private:
     std::string m_str;
+
+    // What may travel through "...": everything but class objects.
+    template <class... Args>
+    static constexpr bool AfxAreFormatArgs()
+    {
+        return ((std::is_arithmetic<Args>::value || std::is_pointer<Args>::value || std::is_enum<Args>::value ||
+                 std::is_null_pointer<Args>::value) &&
+                ...);
+    }
+    void FormatFromResource(UINT nFormatID, ...);
+    void AppendFormatFromResource(UINT nFormatID, ...);
+    BOOL FormatMessageArgs(LPCSTR lpszFormat, ...);
+    BOOL FormatMessageFromResource(UINT nFormatID, ...);
 };
 
 typedef CString CStringA;

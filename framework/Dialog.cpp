@@ -284,51 +284,63 @@ void CDialog::PostModal()
 
 INT_PTR CDialog::DoModal()
 {
+    // A dialog whose window runs already (modeless, or modal further out)
+    // is left alone.
+    if (m_hWnd != NULL)
+        return -1;
     HINSTANCE hInst = NULL;
     LPCDLGTEMPLATE lpTemplate = LoadDialogTemplate(hInst);
     if (lpTemplate == NULL)
         return -1;
 
-    HWND hWndParent = PreModal();
-    AfxUnhookWindowCreate();
-    if (hWndParent != NULL && hWndParent != ::GetDesktopWindow() && ::IsWindowEnabled(hWndParent))
+    // The object stays until DoModal is done with it, even when a handler
+    // destroys the window and PostNcDestroy deletes the object.
+    INT_PTR nResult = -1;
     {
-        ::EnableWindow(hWndParent, FALSE);
-        m_hWndOwnerDisabled = hWndParent;
-    }
-
-    try
-    {
-        if (CreateDlgIndirect(lpTemplate, CWnd::FromHandle(hWndParent), hInst) && m_hWnd != NULL &&
-            (m_nFlags & WF_CONTINUEMODAL))
+        CDispatchScope keepAlive(this);
+        HWND hWndParent = PreModal();
+        AfxUnhookWindowCreate();
+        // Only an owner that this dialog disabled is enabled again.
+        if (hWndParent != NULL && hWndParent != ::GetDesktopWindow() && ::IsWindowEnabled(hWndParent))
         {
-            DWORD dwFlags = MLF_SHOWONIDLE;
-            if (GetStyle() & DS_NOIDLEMSG)
-                dwFlags |= MLF_NOIDLEMSG;
-            RunModalLoop(dwFlags);
+            ::EnableWindow(hWndParent, FALSE);
+            m_hWndOwnerDisabled = hWndParent;
         }
-        if (m_hWnd != NULL)
-            ::SetWindowPos(m_hWnd, NULL, 0, 0, 0, 0,
-                           SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
-    }
-    catch (CException* e)
-    {
-        e->Delete();
-        m_nModalResult = -1;
-    }
 
-    if (m_hWndOwnerDisabled != NULL)
-    {
-        ::EnableWindow(m_hWndOwnerDisabled, TRUE);
-        m_hWndOwnerDisabled = NULL;
-    }
-    if (hWndParent != NULL && ::GetActiveWindow() == m_hWnd)
-        ::SetActiveWindow(hWndParent);
+        try
+        {
+            if (CreateDlgIndirect(lpTemplate, CWnd::FromHandle(hWndParent), hInst) && m_hWnd != NULL &&
+                (m_nFlags & WF_CONTINUEMODAL))
+            {
+                DWORD dwFlags = MLF_SHOWONIDLE;
+                if (GetStyle() & DS_NOIDLEMSG)
+                    dwFlags |= MLF_NOIDLEMSG;
+                RunModalLoop(dwFlags);
+            }
+            if (m_hWnd != NULL)
+                ::SetWindowPos(m_hWnd, NULL, 0, 0, 0, 0,
+                               SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+        }
+        catch (CException* e)
+        {
+            e->Delete();
+            m_nModalResult = -1;
+        }
 
-    DestroyWindow();
-    PostModal();
-    ReleaseDialogTemplate(lpTemplate);
-    return m_nModalResult;
+        if (m_hWndOwnerDisabled != NULL)
+        {
+            ::EnableWindow(m_hWndOwnerDisabled, TRUE);
+            m_hWndOwnerDisabled = NULL;
+        }
+        if (hWndParent != NULL && m_hWnd != NULL && ::GetActiveWindow() == m_hWnd)
+            ::SetActiveWindow(hWndParent);
+
+        DestroyWindow();
+        PostModal();
+        ReleaseDialogTemplate(lpTemplate);
+        nResult = m_nModalResult;
+    }
+    return nResult;
 }
 
 void CDialog::EndDialog(int nResult)
@@ -336,14 +348,28 @@ void CDialog::EndDialog(int nResult)
     if (m_nFlags & (WF_MODALLOOP | WF_CONTINUEMODAL))
         EndModalLoop(nResult);
     // The owner is enabled before the dialog hides, so that the activation
-    // goes back to it.
+    // goes back to it; an owner this dialog did not disable (an outer modal
+    // dialog's) stays as it is. The system's EndDialog is not used: it
+    // enables the owner whoever disabled it.
     if (m_hWndOwnerDisabled != NULL)
     {
         ::EnableWindow(m_hWndOwnerDisabled, TRUE);
         m_hWndOwnerDisabled = NULL;
     }
-    if (m_hWnd != NULL)
-        ::EndDialog(m_hWnd, nResult);
+    const HWND hWnd = m_hWnd;
+    if (hWnd == NULL)
+        return;
+    const BOOL bWasActive = ::GetActiveWindow() == hWnd;
+    if (bWasActive && ::IsChild(hWnd, ::GetFocus()))
+        ::SetFocus(hWnd);
+    ::SetWindowPos(hWnd, NULL, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+    // The activation goes to the owner when it can take it.
+    if (bWasActive && ::IsWindow(hWnd) && ::GetActiveWindow() == hWnd)
+    {
+        HWND hWndOwner = ::GetWindow(hWnd, GW_OWNER);
+        if (hWndOwner != NULL && ::IsWindowEnabled(hWndOwner) && ::IsWindowVisible(hWndOwner))
+            ::SetActiveWindow(hWndOwner);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -401,9 +427,15 @@ BOOL CDialog::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pH
 {
     if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
-    // Commands the dialog does not handle go on to the application.
-    if (nCode != CN_COMMAND && (UINT)nCode != CN_UPDATE_COMMAND_UI)
+    // Commands the dialog does not handle go on to its owner (a nested
+    // dialog's outer dialog, a window's dialog), then to the application.
+    // Control notifications and system commands stop here.
+    if ((nCode != CN_COMMAND && (UINT)nCode != CN_UPDATE_COMMAND_UI) || nID >= 0xF000)
         return FALSE;
+    HWND hWndOwner = m_hWnd != NULL ? ::GetParent(m_hWnd) : NULL;
+    CWnd* pOwner = hWndOwner != NULL ? CWnd::FromHandlePermanent(hWndOwner) : NULL;
+    if (pOwner != NULL && pOwner != this && pOwner->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
     CWinThread* pThread = AfxGetThread();
     if (pThread != NULL && pThread != (CCmdTarget*)this)
         return pThread->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);

@@ -330,6 +330,9 @@ BOOL CPropertySheet::Create(CWnd* pParentWnd, DWORD dwStyle, DWORD dwExStyle)
 
 INT_PTR CPropertySheet::DoModal()
 {
+    // A sheet whose window runs already is left alone.
+    if (m_hWnd != NULL)
+        return -1;
     // The owner as for a dialog: the parent or the main window, at top level.
     HWND hWndParent = AfxGetSafeHwnd(m_pParentWnd);
     if (hWndParent == NULL)

@@ -76,12 +76,14 @@ void AFXAPI AfxDeleteTempWnds()
 // Construction, handle map
 
 CWnd::CWnd()
-    : m_hWnd(NULL), m_nFlags(0), m_pfnSuper(NULL), m_nModalResult(0), m_hWndOwner(NULL), m_bTemporary(FALSE)
+    : m_hWnd(NULL), m_nFlags(0), m_pfnSuper(NULL), m_nModalResult(0), m_hWndOwner(NULL), m_bTemporary(FALSE),
+      m_nDispatchDepth(0), m_bPostNcDestroyPending(FALSE)
 {
 }
 
 CWnd::CWnd(HWND hWnd)
-    : m_hWnd(NULL), m_nFlags(0), m_pfnSuper(NULL), m_nModalResult(0), m_hWndOwner(NULL), m_bTemporary(FALSE)
+    : m_hWnd(NULL), m_nFlags(0), m_pfnSuper(NULL), m_nModalResult(0), m_hWndOwner(NULL), m_bTemporary(FALSE),
+      m_nDispatchDepth(0), m_bPostNcDestroyPending(FALSE)
 {
     if (stat_IsMarkerHandle(hWnd))
         m_hWnd = hWnd;  // a marker for SetWindowPos, never in the map
@@ -91,6 +93,19 @@ CWnd::CWnd(HWND hWnd)
 
 CWnd::~CWnd()
 {
+    // A modal loop or a dispatch still running for this object touches
+    // nothing of it again.
+    AFX_THREAD_STATE* pState = AfxGetThreadState();
+    for (AFX_MODAL_FRAME* pFrame = pState->m_pModalFrames; pFrame != NULL; pFrame = pFrame->m_pOuter)
+        if (pFrame->m_pWnd == this)
+            pFrame->m_pWnd = NULL;
+    if (m_nDispatchDepth > 0)
+    {
+        for (CDispatchScope* pScope = (CDispatchScope*)pState->m_pDispatchScopes; pScope != NULL;
+             pScope = pScope->m_pOuter)
+            if (pScope->m_pWnd == this)
+                pScope->m_pWnd = NULL;
+    }
     // The thread must not keep pointing at an object that is gone (a main
     // dialog whose window was never made, for instance).
     CWinThread* pThread = AfxGetThread();
@@ -381,7 +396,7 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
 
     if (!PreCreateWindow(cs))
     {
-        PostNcDestroy();
+        CallPostNcDestroy();
         return FALSE;
     }
 
@@ -391,7 +406,7 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     // When the hook never fired, no window and no WM_NCDESTROY will tell the
     // object that creation is over.
     if (!AfxUnhookWindowCreate())
-        PostNcDestroy();
+        CallPostNcDestroy();
     return hWnd != NULL;
 }
 
@@ -416,6 +431,33 @@ void CWnd::PostNcDestroy()
 {
 }
 
+void CWnd::CallPostNcDestroy()
+{
+    if (m_nDispatchDepth > 0)
+    {
+        m_bPostNcDestroyPending = TRUE;
+        return;
+    }
+    m_bPostNcDestroyPending = FALSE;
+    PostNcDestroy();
+}
+
+CWnd::CDispatchScope::CDispatchScope(CWnd* pWnd) : m_pWnd(pWnd)
+{
+    AFX_THREAD_STATE* pState = AfxGetThreadState();
+    m_pOuter = (CDispatchScope*)pState->m_pDispatchScopes;
+    pState->m_pDispatchScopes = this;
+    ++m_pWnd->m_nDispatchDepth;
+}
+
+CWnd::CDispatchScope::~CDispatchScope()
+{
+    AfxGetThreadState()->m_pDispatchScopes = m_pOuter;
+    // The last thing done with the object: PostNcDestroy may delete it.
+    if (m_pWnd != NULL && --m_pWnd->m_nDispatchDepth == 0 && m_pWnd->m_bPostNcDestroyPending)
+        m_pWnd->CallPostNcDestroy();
+}
+
 void CWnd::OnNcDestroy()
 {
     // The thread's main window is gone: its loop ends (a dialog run by
@@ -433,7 +475,7 @@ void CWnd::OnNcDestroy()
     Default();
     Detach();
     m_pfnSuper = NULL;
-    PostNcDestroy();
+    CallPostNcDestroy();
 }
 
 // ---------------------------------------------------------------------------
@@ -488,38 +530,44 @@ LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, L
 
     LRESULT lResult = 0;
     ++pState->m_nWndProcDepth;
-    // Exceptions must not travel through the system's frames: a failed
-    // creation ends it, a failed paint is not repeated forever.
-    try
     {
-        lResult = pWnd->WindowProc(nMsg, wParam, lParam);
-    }
-    catch (CException* e)
-    {
-        e->Delete();
-        lResult = nMsg == WM_CREATE ? -1 : 0;
-        if (nMsg == WM_PAINT)
-            ::ValidateRect(hWnd, NULL);
-    }
-    catch (...)
-    {
-        lResult = nMsg == WM_CREATE ? -1 : 0;
-        if (nMsg == WM_PAINT)
-            ::ValidateRect(hWnd, NULL);
+        // The object outlives this dispatch even when a handler destroys the
+        // window: a PostNcDestroy that deletes it runs when the outermost
+        // dispatch of the window is over (the scope's end, below).
+        CWnd::CDispatchScope dispatch(pWnd);
+        // Exceptions must not travel through the system's frames: a failed
+        // creation ends it, a failed paint is not repeated forever.
+        try
+        {
+            lResult = pWnd->WindowProc(nMsg, wParam, lParam);
+        }
+        catch (CException* e)
+        {
+            e->Delete();
+            lResult = nMsg == WM_CREATE ? -1 : 0;
+            if (nMsg == WM_PAINT)
+                ::ValidateRect(hWnd, NULL);
+        }
+        catch (...)
+        {
+            lResult = nMsg == WM_CREATE ? -1 : 0;
+            if (nMsg == WM_PAINT)
+                ::ValidateRect(hWnd, NULL);
+        }
+
+        if (nMsg == WM_INITDIALOG && ::IsWindow(hWnd) && CWnd::FromHandlePermanent(hWnd) == pWnd)
+            stat_PostInitDialog(pWnd, rectOld, dwStyleOld);
+
+        // A class whose own WM_NCDESTROY handler did not call the base's: the
+        // object must not stay attached to a dead handle.
+        if (nMsg == WM_NCDESTROY && CWnd::FromHandlePermanent(hWnd) == pWnd)
+        {
+            pWnd->Detach();
+            pWnd->m_pfnSuper = NULL;
+            pWnd->CallPostNcDestroy();
+        }
     }
     --pState->m_nWndProcDepth;
-
-    if (nMsg == WM_INITDIALOG && ::IsWindow(hWnd) && CWnd::FromHandlePermanent(hWnd) == pWnd)
-        stat_PostInitDialog(pWnd, rectOld, dwStyleOld);
-
-    // A class whose own WM_NCDESTROY handler did not call the base's: the
-    // object must not stay attached to a dead handle.
-    if (nMsg == WM_NCDESTROY && CWnd::FromHandlePermanent(hWnd) == pWnd)
-    {
-        pWnd->Detach();
-        pWnd->m_pfnSuper = NULL;
-        pWnd->PostNcDestroy();
-    }
 
     pState->m_lastSentMsg = oldMsg;
     return lResult;
@@ -528,9 +576,14 @@ LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, L
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     LRESULT lResult = 0;
-    if (!OnWndMsg(message, wParam, lParam, &lResult))
-        lResult = DefWindowProc(message, wParam, lParam);
-    return lResult;
+    const HWND hWnd = m_hWnd;
+    if (OnWndMsg(message, wParam, lParam, &lResult))
+        return lResult;
+    // A handler that declined the message may have destroyed the window: a
+    // window that is gone gets no default processing.
+    if (m_hWnd != hWnd)
+        return lResult;
+    return DefWindowProc(message, wParam, lParam);
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -618,25 +671,25 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
         return TRUE;
     }
 
-    // Notifications about a child control go to the control's own object first.
-    HWND hWndChild = stat_NotifyingChild(m_hWnd, message, wParam, lParam);
-    if (hWndChild != NULL)
+    UINT nLookup = message;
+    if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC)
+        nLookup = WM_CTLCOLOR;
+    const AFX_MSGMAP_ENTRY* lpEntry = AfxFindMessageEntry(GetMessageMap(), nLookup, 0, 0, FALSE);
+    if (lpEntry == NULL || lpEntry->pfn == NULL)
     {
-        CWnd* pChild = FromHandlePermanent(hWndChild);
+        // A notification about a child control that the window has no
+        // handler for goes to the control's own object (reflection). With
+        // a handler, the handler decides: the base handlers reflect.
+        HWND hWndChild = stat_NotifyingChild(m_hWnd, message, wParam, lParam);
+        CWnd* pChild = hWndChild != NULL ? FromHandlePermanent(hWndChild) : NULL;
         if (pChild != NULL && pChild->OnChildNotify(message, wParam, lParam, &lResult))
         {
             if (pResult != NULL)
                 *pResult = lResult;
             return TRUE;
         }
-    }
-
-    UINT nLookup = message;
-    if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC)
-        nLookup = WM_CTLCOLOR;
-    const AFX_MSGMAP_ENTRY* lpEntry = AfxFindMessageEntry(GetMessageMap(), nLookup, 0, 0, FALSE);
-    if (lpEntry == NULL || lpEntry->pfn == NULL)
         return FALSE;
+    }
 
     AFX_MSGCALL call = {};
     call.message = message;
@@ -777,6 +830,16 @@ BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
         }
         return FALSE;
     }
+}
+
+BOOL CWnd::ReflectCurrentToChild(LRESULT* pResult)
+{
+    const MSG& msg = AfxGetThreadState()->m_lastSentMsg;
+    if (m_hWnd == NULL || msg.hwnd != m_hWnd)
+        return FALSE;
+    HWND hWndChild = stat_NotifyingChild(m_hWnd, msg.message, msg.wParam, msg.lParam);
+    CWnd* pChild = hWndChild != NULL ? FromHandlePermanent(hWndChild) : NULL;
+    return pChild != NULL && pChild->OnChildNotify(msg.message, msg.wParam, msg.lParam, pResult);
 }
 
 BOOL PASCAL CWnd::ReflectLastMsg(HWND hWndChild, LRESULT* pResult)

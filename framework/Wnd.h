@@ -98,6 +98,20 @@ struct AFX_THREAD_STATE
     POINT m_ptCursorLast;         // idle test: last mouse position and message
     UINT m_nMsgLast;
     CWinThread* m_pCurrentWinThread;  // the thread object of this thread, if any
+    struct AFX_MODAL_FRAME* m_pModalFrames;  // RunModalLoop calls running on this thread, innermost first
+    void* m_pDispatchScopes;                 // CWnd::CDispatchScope objects alive on this thread, innermost first
+};
+
+// One running RunModalLoop. The loop keeps what it needs of its window
+// object here, so that it touches nothing of the object once the window is
+// gone: EndModalLoop records the result, the object's destructor clears
+// m_pWnd.
+struct AFX_MODAL_FRAME
+{
+    CWnd* m_pWnd;
+    int m_nResult;
+    BOOL m_bEnded;
+    AFX_MODAL_FRAME* m_pOuter;
 };
 AFX_THREAD_STATE* AFXAPI AfxGetThreadState();
 
@@ -190,10 +204,41 @@ public:
     BOOL ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     // Offers the message being handled now to the object of hWndChild.
     static BOOL PASCAL ReflectLastMsg(HWND hWndChild, LRESULT* pResult = NULL);
+    // Offers the message this window is handling now (WM_CTLCOLOR*,
+    // WM_DRAWITEM, WM_MEASUREITEM, WM_COMPAREITEM, WM_DELETEITEM,
+    // WM_xSCROLL, WM_VKEYTOITEM, WM_CHARTOITEM) to the object of the child
+    // control it is about. The window's own handler runs first; the base
+    // handlers call this, and a window without a handler reflects directly.
+    BOOL ReflectCurrentToChild(LRESULT* pResult);
     BOOL SendChildNotifyLastMsg(LRESULT* pResult = NULL);
     // Called after the window's last message (WM_NCDESTROY); the object is
-    // detached by then. A self-deleting window deletes itself here.
+    // detached by then. A self-deleting window deletes itself here. While a
+    // message of the window is being dispatched (its WM_NCDESTROY came from
+    // inside one of its own handlers) the call waits until the outermost
+    // dispatch of the window has returned, so code that runs after
+    // WindowProc, OnWndMsg or a handler that destroyed the window may still
+    // use the object (not its window: check m_hWnd).
     virtual void PostNcDestroy();
+
+    // Counts as a dispatch of pWnd's window for as long as it lives: a
+    // PostNcDestroy due meanwhile runs when the last of these (and of the
+    // window's dispatches) ends. Code that must read the object after a
+    // call that can destroy its window (a modal loop) holds one.
+    // An object deleted some other way meanwhile (delete from one of its
+    // handlers) is let go of by its destructor.
+    class CDispatchScope
+    {
+    public:
+        explicit CDispatchScope(CWnd* pWnd);
+        ~CDispatchScope();
+
+    private:
+        CDispatchScope(const CDispatchScope&) = delete;
+        CDispatchScope& operator=(const CDispatchScope&) = delete;
+        CWnd* m_pWnd;
+        CDispatchScope* m_pOuter;
+        friend class CWnd;
+    };
     virtual BOOL PreTranslateMessage(MSG* pMsg);
     // Offers pMsg to PreTranslateMessage of the framework objects from the
     // message's window up to its top-level window (or to hWndStop); TRUE when
@@ -427,7 +472,12 @@ public:
 
 private:
     BOOL m_bTemporary;  // made by FromHandle; freed at idle time
+    int m_nDispatchDepth;            // dispatches of this object's window running (and CDispatchScopes)
+    BOOL m_bPostNcDestroyPending;    // PostNcDestroy waits for the outermost dispatch
+    // Calls PostNcDestroy now, or when the outermost dispatch has returned.
+    void CallPostNcDestroy();
     friend void AFXAPI AfxDeleteTempWnds();
+    friend LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
 };
 
 // The window handle of pWnd, or NULL when pWnd is NULL or has no window.

@@ -59,6 +59,10 @@ BOOL CWnd::OnEraseBkgnd(CDC*)
 
 HBRUSH CWnd::OnCtlColor(CDC*, CWnd*, UINT)
 {
+    // The control's own object answers first (a reflected handler).
+    LRESULT lResult = 0;
+    if (ReflectCurrentToChild(&lResult))
+        return (HBRUSH)lResult;
     return (HBRUSH)Default();
 }
 
@@ -239,11 +243,15 @@ void CWnd::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS*)
 
 void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT)
 {
+    if (ReflectCurrentToChild(NULL))
+        return;
     Default();
 }
 
 void CWnd::OnMeasureItem(int, LPMEASUREITEMSTRUCT)
 {
+    if (ReflectCurrentToChild(NULL))
+        return;
     Default();
 }
 

@@ -84,6 +84,16 @@ BOOL CWnd::ContinueModal()
 void CWnd::EndModalLoop(int nResult)
 {
     m_nModalResult = nResult;
+    // The loops running for this object keep the result for the case that
+    // the object is gone before they return.
+    for (AFX_MODAL_FRAME* pFrame = AfxGetThreadState()->m_pModalFrames; pFrame != NULL; pFrame = pFrame->m_pOuter)
+    {
+        if (pFrame->m_pWnd == this)
+        {
+            pFrame->m_nResult = nResult;
+            pFrame->m_bEnded = TRUE;
+        }
+    }
     if (m_nFlags & WF_CONTINUEMODAL)
     {
         m_nFlags &= ~WF_CONTINUEMODAL;
@@ -91,6 +101,37 @@ void CWnd::EndModalLoop(int nResult)
         PostMessage(WM_NULL);
     }
 }
+
+namespace
+{
+// Keeps a modal loop's frame on the thread's list while the loop runs.
+class ModalFrameScope
+{
+public:
+    ModalFrameScope(AFX_THREAD_STATE* pState, CWnd* pWnd) : m_pState(pState)
+    {
+        m_frame.m_pWnd = pWnd;
+        m_frame.m_nResult = -1;
+        m_frame.m_bEnded = FALSE;
+        m_frame.m_pOuter = pState->m_pModalFrames;
+        pState->m_pModalFrames = &m_frame;
+    }
+    ~ModalFrameScope()
+    {
+        AFX_MODAL_FRAME** ppLink = &m_pState->m_pModalFrames;
+        while (*ppLink != NULL && *ppLink != &m_frame)
+            ppLink = &(*ppLink)->m_pOuter;
+        if (*ppLink != NULL)
+            *ppLink = m_frame.m_pOuter;
+    }
+    AFX_MODAL_FRAME m_frame;
+
+private:
+    ModalFrameScope(const ModalFrameScope&) = delete;
+    ModalFrameScope& operator=(const ModalFrameScope&) = delete;
+    AFX_THREAD_STATE* m_pState;
+};
+} // namespace
 
 int CWnd::RunModalLoop(DWORD dwFlags)
 {
@@ -109,6 +150,15 @@ int CWnd::RunModalLoop(DWORD dwFlags)
     // loop; the thread's idle clean-up waits for an outermost loop.
     const BOOL bThreadIdle = pState->m_nWndProcDepth == 0;
 
+    // Any message may destroy the window and delete this object (a
+    // self-deleting window): the loop ends when the window is gone, and
+    // touches nothing of the object once the object is gone (its destructor
+    // clears the frame's pointer).
+    ModalFrameScope scope(pState, this);
+    const AFX_MODAL_FRAME& frame = scope.m_frame;
+    auto bAlive = [&]() { return frame.m_pWnd != NULL; };
+    auto bGoOn = [&]() { return ::IsWindow(hWnd) && bAlive() && ContinueModal(); };
+
     m_nFlags |= (WF_MODALLOOP | WF_CONTINUEMODAL);
     for (;;)
     {
@@ -117,15 +167,16 @@ int CWnd::RunModalLoop(DWORD dwFlags)
         {
             if (bShowIdle)
             {
-                ShowWindow(SW_SHOWNORMAL);
-                UpdateWindow();
+                ::ShowWindow(hWnd, SW_SHOWNORMAL);
+                ::UpdateWindow(hWnd);
                 bShowIdle = FALSE;
             }
             if (!(dwFlags & MLF_NOIDLEMSG) && hWndParent != NULL && lIdleCount == 0)
                 ::SendMessageA(hWndParent, WM_ENTERIDLE, MSGF_DIALOGBOX, (LPARAM)hWnd);
 
             BOOL bMore = FALSE;
-            if (!(dwFlags & MLF_NOKICKIDLE) && ::SendMessageA(hWnd, WM_KICKIDLE, MSGF_DIALOGBOX, lIdleCount))
+            if (!(dwFlags & MLF_NOKICKIDLE) && ::IsWindow(hWnd) &&
+                ::SendMessageA(hWnd, WM_KICKIDLE, MSGF_DIALOGBOX, lIdleCount))
                 bMore = TRUE;
             if (bThreadIdle)
             {
@@ -143,7 +194,7 @@ int CWnd::RunModalLoop(DWORD dwFlags)
             ++lIdleCount;
             if (!bMore)
                 bIdle = FALSE;
-            if (!ContinueModal() || !::IsWindow(hWnd))
+            if (!bGoOn())
                 goto ExitModal;
         }
 
@@ -154,17 +205,18 @@ int CWnd::RunModalLoop(DWORD dwFlags)
             {
                 // WM_QUIT: the loop ends and the message is posted again for
                 // the loop that runs this one.
-                m_nFlags &= ~(WF_MODALLOOP | WF_CONTINUEMODAL);
+                if (bAlive())
+                    m_nFlags &= ~(WF_MODALLOOP | WF_CONTINUEMODAL);
                 ::PostQuitMessage((int)pMsg->wParam);
                 return -1;
             }
-            if (bShowIdle && (pMsg->message == 0x0118 || pMsg->message == WM_SYSKEYDOWN))
+            if (bShowIdle && (pMsg->message == 0x0118 || pMsg->message == WM_SYSKEYDOWN) && ::IsWindow(hWnd))
             {
-                ShowWindow(SW_SHOWNORMAL);
-                UpdateWindow();
+                ::ShowWindow(hWnd, SW_SHOWNORMAL);
+                ::UpdateWindow(hWnd);
                 bShowIdle = FALSE;
             }
-            if (!ContinueModal() || !::IsWindow(hWnd))
+            if (!bGoOn())
                 goto ExitModal;
             if (AfxIsIdleMessage(pMsg))
             {
@@ -175,6 +227,8 @@ int CWnd::RunModalLoop(DWORD dwFlags)
     }
 
 ExitModal:
+    if (!bAlive())
+        return frame.m_bEnded ? frame.m_nResult : -1;
     m_nFlags &= ~(WF_MODALLOOP | WF_CONTINUEMODAL);
     return m_nModalResult;
 }

@@ -27,7 +27,14 @@
 // other threads cannot be hooked. Sinks may send messages, destroy the hooked
 // window, attach, detach or delete sinks from inside any of their callbacks:
 // a sink that has left a chain (or been destroyed) is not called again for
-// that window.
+// that window. A self-deleting sink that its chain lets go of while a hook
+// procedure or a detach of this thread is still running (its own callback,
+// say) is deleted when the outermost of them returns.
+//
+// A window subclassed by someone else after the hook keeps working: the
+// last detach puts the previous procedure back only while the window's
+// procedure is still the hook procedure; otherwise the empty chain stays and
+// goes on forwarding every message to the previous procedure.
 #pragma once
 #include "FrameworkBase.h"
 #include "Collections.h"
@@ -46,16 +53,25 @@ public:
         HWND m_hWnd;                // the hooked window
         WNDPROC m_pfnPrevious;      // procedure installed before the chain
 
-        // Bookkeeping that keeps the record alive while a dispatch or a
-        // notification still refers to it: a chain that ends meanwhile is
-        // marked ended and freed when the last such user lets go of it.
+        // Bookkeeping that keeps the record usable while a dispatch or a
+        // notification still refers to it. While pinned, sinks leaving the
+        // chain leave an empty (NULL) position instead of closing up, so the
+        // positions a dispatch walks stay put; the array closes up when the
+        // last pin goes. A chain that ends meanwhile is marked ended (no
+        // longer in the map) and freed when the last pin goes.
         int m_nPinCount;
         bool m_bEnded;
+        bool m_bHasHoles;
+        // Counts sinks put at index 0: each moves every position by one, and
+        // a dispatch in progress moves its own position with them.
+        UINT m_nFrontInserts;
 
         HookChains_t(HWND hWnd, WNDPROC pfnPrevious);
         ~HookChains_t();
         // Index of the sink in m_arrSinks, -1 when it is not there.
         INT_PTR FindSink(const CExtHookSink* pSink) const;
+        // The sinks in the chain (empty positions left out).
+        INT_PTR GetSinkCount() const;
 
     private:
         HookChains_t(const HookChains_t&) = delete;
@@ -75,7 +91,7 @@ public:
     virtual ~CExtHookSink();
 
     // A self-deleting sink is deleted by the chain when it is detached or
-    // when its window's chain ends.
+    // when its window's chain ends, once no hook frame of the thread uses it.
     virtual bool IsSelfDeleting() const;
 
     // Call the previous procedure of the window whose message is being
@@ -123,6 +139,13 @@ public:
 private:
     CExtHookSink(const CExtHookSink&) = delete;
     CExtHookSink& operator=(const CExtHookSink&) = delete;
+
+    // A self-deleting sink whose chain lets go of it while hook frames of
+    // the thread are still on the stack waits here, out of every chain,
+    // until the outermost frame returns.
+    CExtHookSink* m_pNextPendingDelete;
+    bool m_bPendingDelete;
+    friend struct HookSinkInternals;
 };
 
 typedef CMap<HWND, HWND, CExtHookSink::HookChains_t*, CExtHookSink::HookChains_t*> CExtHookChainsMap;

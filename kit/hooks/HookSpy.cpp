@@ -272,19 +272,28 @@ DWORD CExtHookSpy::RegisterSpy(DWORD dwFlags, bool bFirst)
         const DWORD dwSlotFlags = dwFlags & slot.m_dwMask;
         if (dwSlotFlags == 0)
             continue;
-        const bool bWasRegistered = slot.m_mapSpies.PLookup(this) != NULL;
-        m_dwSpyFlags |= dwSlotFlags;
-        if (bWasRegistered)
+        if (slot.m_mapSpies.PLookup(this) != NULL)
+        {
+            m_dwSpyFlags |= dwSlotFlags;
             continue;
-        const bool bWasEmpty = slot.m_listSpies.IsEmpty();
+        }
+        // The slot's hook is installed before the spy joins it: when the
+        // system refuses the hook (the system message filter cannot be a
+        // hook of one thread, for one), the spy gets none of the slot's bits
+        // and the slot stays as it was, ready for the next registration.
+        if (slot.m_hHook == NULL)
+        {
+            slot.m_hHook = ::SetWindowsHookExA(slot.m_nHookKind, slot.m_pfnHook, NULL, ::GetCurrentThreadId());
+            if (slot.m_hHook == NULL)
+                continue;
+        }
+        m_dwSpyFlags |= dwSlotFlags;
         if (bFirst)
             slot.m_listSpies.AddHead(this);
         else
             slot.m_listSpies.AddTail(this);
         slot.m_mapSpies[this] = false;
         stat_NoteListChange(slot);
-        if (bWasEmpty && slot.m_hHook == NULL)
-            slot.m_hHook = ::SetWindowsHookExA(slot.m_nHookKind, slot.m_pfnHook, NULL, ::GetCurrentThreadId());
     }
     if ((m_dwSpyFlags & SPYF_HOOK_MASK) != 0)
         m_dwSpyFlags |= dwFlags & SPYF_GENERAL_MASK;

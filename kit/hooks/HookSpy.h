@@ -108,7 +108,10 @@ public:
 
     // Adds the events of dwFlags (at the head of the lists it joins when
     // bFirst is true, else at their tails) and answers the spy's flags after
-    // the call. dwFlags 0 unregisters the spy from everything.
+    // the call. dwFlags 0 unregisters the spy from everything. When the
+    // system refuses a slot's hook, the spy does not join that slot and its
+    // bits are not in the answer (the system message filter slot, whose hook
+    // the system installs for the whole desktop only, is refused everywhere).
     DWORD RegisterSpy(DWORD dwFlags, bool bFirst = false);
     // Removes the events of dwFlags and answers the spy's flags after the call.
     DWORD UnregisterSpy(DWORD dwFlags = SPYF_ALL);

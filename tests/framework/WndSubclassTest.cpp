@@ -347,17 +347,18 @@ TEST_F(ReflectionTest, DrawItemIsReflected)
     EXPECT_EQ((UINT)ODT_BUTTON, m_button.m_nDrawCtlType);
 }
 
-TEST_F(ReflectionTest, ColourRequestAsksTheControlBeforeTheParent)
+TEST_F(ReflectionTest, ColourRequestReachesTheControlThroughTheParentsBaseHandler)
 {
     HBRUSH hbr = ::CreateSolidBrush(RGB(1, 2, 3));
     m_button.m_hbr = hbr;
     HDC hDC = ::GetDC(m_button.m_hWnd);
     m_parent.m_nParentCtlColors = 0;
+    // The parent's handler runs first; its base asks the control.
     EXPECT_EQ((LRESULT)hbr, m_parent.SendMessage(WM_CTLCOLORBTN, (WPARAM)hDC, (LPARAM)m_button.m_hWnd));
-    EXPECT_EQ(0, m_parent.m_nParentCtlColors);
-    // No brush from the control: the parent answers.
-    m_parent.SendMessage(WM_CTLCOLORSTATIC, (WPARAM)hDC, (LPARAM)m_button.m_hWnd);
     EXPECT_EQ(1, m_parent.m_nParentCtlColors);
+    // No brush from the control: the default processing answers.
+    EXPECT_NE((LRESULT)hbr, m_parent.SendMessage(WM_CTLCOLORSTATIC, (WPARAM)hDC, (LPARAM)m_button.m_hWnd));
+    EXPECT_EQ(2, m_parent.m_nParentCtlColors);
     ::ReleaseDC(m_button.m_hWnd, hDC);
     ::DeleteObject(hbr);
 }
