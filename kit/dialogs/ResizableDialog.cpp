@@ -268,8 +268,8 @@ bool CExtResizableDialog::RdTranslateMnemonic(MSG* pMsg)
     for (HWND hWndChild = ::GetWindow(hWnd, GW_CHILD); hWndChild != NULL;
          hWndChild = ::GetWindow(hWndChild, GW_HWNDNEXT))
     {
-        if (CWnd::FromHandlePermanent(hWndChild) == NULL || !::IsWindowVisible(hWndChild) ||
-            !::IsWindowEnabled(hWndChild) || !stat_ChildMatchesMnemonic(hWndChild, ch))
+        if (!::IsWindowVisible(hWndChild) || !::IsWindowEnabled(hWndChild) ||
+            !stat_ChildMatchesMnemonic(hWndChild, ch))
             continue;
         if (bKeyDown)
         {
