@@ -288,17 +288,18 @@ public:
             pt.x += pPopup->GetShadowSize();
         const RECT rcExclude = {pt.x, pt.y, pt.x, pt.y};
         const bool bTracking = WsTrackSystemPopup(pPopup, nFlags, pt, rcExclude);
-        // After a successful start the menu belongs to the popup-menu site.
-        if (!::IsWindow(hWnd))
-            return bTracking;
-        if (bTracking)
+        // After a successful start the menu belongs to the popup-menu site;
+        // a menu that tracking refused is still ours.
+        if (!bTracking)
         {
-            m_nWsFlags |= WSF_SYSMENU_TRACKING;
-            ::SetTimer(hWnd, nTimerId, 20, NULL);
-        }
-        else
             delete pPopup;
-        return (m_nWsFlags & WSF_SYSMENU_TRACKING) != 0;
+            return false;
+        }
+        if (!::IsWindow(hWnd))
+            return true;
+        m_nWsFlags |= WSF_SYSMENU_TRACKING;
+        ::SetTimer(hWnd, nTimerId, 20, NULL);
+        return true;
     }
 
     // Destroys and re-creates the gripper window in the client area's

@@ -317,6 +317,7 @@ TEST(DialogKeys, FocusComesBackToItsControl)
     CWnd other;
     ASSERT_TRUE(CreateTestPopup(other, "Other window"));
     ASSERT_TRUE(MakeActive(other.GetSafeHwnd(), other.GetSafeHwnd()));
+    EXPECT_EQ(f.hD, f.outer.m_hWndFocusToRestore) << "the control that lost the focus is remembered";
     ASSERT_TRUE(MakeActive(hOuter));
     ::SetFocus(hOuter);
     PumpTranslated([&]() { return ::GetFocus() == f.hD; }, 500);
