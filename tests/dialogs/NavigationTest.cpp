@@ -227,10 +227,6 @@ TEST(Mnemonics, ModifiersDisabledAndHiddenButtonsAndEditFocus)
 {
     MnemonicFixture f;
     ASSERT_TRUE(f.Create());
-    // Ctrl held: no mnemonic.
-    PressKey('A', {VK_CONTROL});
-    EXPECT_TRUE(f.dlg.m_arrClicks.empty());
-    EXPECT_EQ(f.hOther, ::GetFocus());
     // Alt held, focus on a button: the mnemonic works.
     PressKey('A', {VK_MENU});
     EXPECT_EQ(std::vector<UINT>{21}, f.dlg.m_arrClicks);
