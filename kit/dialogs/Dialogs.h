@@ -1,5 +1,9 @@
-// Umbrella header of the kit's dialog layers: the dialog adaptor and the
-// window-state layer with placement persistence.
+// Umbrella header of the kit's dialog layers: the dialog adaptor, the
+// window-state layer, the anchor layout, the resizable dialog and the
+// non-client frame layer.
 #pragma once
 #include "ADLG.h"
 #include "WindowState.h"
+#include "Anchors.h"
+#include "ResizableDialog.h"
+#include "NcFrame.h"

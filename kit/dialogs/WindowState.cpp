@@ -1,5 +1,6 @@
 // Placement persistence of kit windows and the size-gripper window object.
 #include "WindowState.h"
+#include "theme/MemoryDC.h"
 #include <climits>
 #include <cctype>
 #include <vector>
@@ -324,7 +325,84 @@ bool stat_ProfileLoadWindowPlacement(HWND hWnd, LPCTSTR lpszSection, LPCTSTR lps
 
 IMPLEMENT_DYNCREATE(CExtWSGripper, CWnd)
 
+const char* const CExtWSGripper::g_szClassName = "Quarvel-SizeGripper";
+
 CExtWSGripper::CExtWSGripper() = default;
+
+bool CExtWSGripper::RegisterGripperClass()
+{
+    HINSTANCE hInstance = AfxGetInstanceHandle();
+    WNDCLASSA wc = {};
+    if (::GetClassInfoA(hInstance, g_szClassName, &wc))
+        return true;
+    wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
+    wc.lpfnWndProc = ::DefWindowProcA;
+    wc.hInstance = hInstance;
+    wc.hCursor = ::LoadCursorA(NULL, IDC_ARROW);
+    wc.lpszClassName = g_szClassName;
+    return ::RegisterClassA(&wc) != 0;
+}
+
+LRESULT CExtWSGripper::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message)
+    {
+    case WM_CREATE:
+    {
+        LRESULT lResult = CWnd::WindowProc(message, wParam, lParam);
+        HWND hWnd = GetSafeHwnd();
+        if (lResult != -1 && hWnd != NULL)
+        {
+            // Only the lower-right half of the square belongs to the window,
+            // so the parent's content shows through the other half.
+            CRect rc;
+            ::GetClientRect(hWnd, &rc);
+            POINT pts[3] = {{rc.left, rc.bottom}, {rc.right, rc.bottom}, {rc.right, rc.top}};
+            HRGN hRgn = ::CreatePolygonRgn(pts, 3, ALTERNATE);
+            if (hRgn != NULL && ::SetWindowRgn(hWnd, hRgn, TRUE) == 0)
+                ::DeleteObject(hRgn);
+        }
+        return lResult;
+    }
+    case WM_PAINT:
+    {
+        CPaintDC dcPaint(this);
+        CRect rcClient;
+        ::GetClientRect(m_hWnd, &rcClient);
+        CExtMemoryDC dc(&dcPaint, &rcClient, CExtMemoryDC::MEMDC_OFFSCREEN | CExtMemoryDC::MEMDC_FILL_BACKGROUND);
+        OnPaintGripper(dc);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return 0;
+    case WM_MOUSEACTIVATE:
+        return MA_NOACTIVATEANDEAT;
+    case WM_NCHITTEST:
+    {
+        HWND hWndParent = ::GetParent(m_hWnd);
+        if (hWndParent == NULL)
+            return HTNOWHERE;
+        if (::IsZoomed(hWndParent))
+            return HTNOWHERE;
+        return ((::GetWindowLongPtrA(hWndParent, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0) ? HTBOTTOMLEFT
+                                                                                        : HTBOTTOMRIGHT;
+    }
+    case WM_PRINTCLIENT:
+    {
+        HDC hDC = (HDC)wParam;
+        if (hDC == NULL || ::GetObjectType(hDC) == 0)
+            return 0;
+        CDC dc;
+        dc.Attach(hDC);
+        OnPaintGripper(dc);
+        dc.Detach();
+        return 1;
+    }
+    default:
+        break;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+}
 
 CExtWSGripper::~CExtWSGripper() = default;
 
@@ -349,4 +427,86 @@ void CExtWSGripper::OnPaintGripper(CDC& dc)
         pPM->PaintResizingGripper(dc, rcClient, this);
     dc.SetBkMode(nOldBkMode);
     pPM->OnPaintSessionEnd(this);
+}
+
+// ---------------------------------------------------------------------------
+// Background helpers
+
+void stat_ExcludeChildAreas(HDC hDC, HWND hWndParent, PFN_EXT_CHILD_PAINTED_OVER pfnPaintedOver, LPVOID pCookie)
+{
+    if (hDC == NULL || hWndParent == NULL || !::IsWindow(hWndParent))
+        return;
+    for (HWND hWndChild = ::GetWindow(hWndParent, GW_CHILD); hWndChild != NULL;
+         hWndChild = ::GetWindow(hWndChild, GW_HWNDNEXT))
+    {
+        if (!::IsWindowVisible(hWndChild))
+            continue;
+        if ((::GetWindowLongPtrA(hWndChild, GWL_STYLE) & WS_CHILD) == 0)
+            continue;
+        if (pfnPaintedOver != NULL && pfnPaintedOver(hDC, hWndParent, hWndChild, pCookie))
+            continue;
+        RECT rc;
+        ::GetWindowRect(hWndChild, &rc);
+        ::MapWindowPoints(HWND_DESKTOP, hWndParent, (LPPOINT)&rc, 2);
+        if (rc.left > rc.right)  // a right-to-left parent swaps the edges
+        {
+            const LONG n = rc.left;
+            rc.left = rc.right;
+            rc.right = n;
+        }
+        ::ExcludeClipRect(hDC, rc.left, rc.top, rc.right, rc.bottom);
+    }
+}
+
+bool stat_IsChildPaintedOver(HDC /*hDC*/, HWND /*hWndParent*/, HWND hWndChild, LPVOID /*pCookie*/)
+{
+    char szClass[64] = {};
+    if (::GetClassNameA(hWndChild, szClass, (int)sizeof(szClass)) <= 0)
+        return false;
+    static const char* const s_arrSeeThrough[] = {"Quarvel-SizeGripper", "SysTabControl32", "msctls_trackbar32",
+                                                  "Static"};
+    for (const char* pszName : s_arrSeeThrough)
+    {
+        if (::lstrcmpiA(szClass, pszName) == 0)
+            return true;
+    }
+    if (::lstrcmpiA(szClass, "Button") != 0)
+        return false;
+    // Group boxes and owner-drawn and other custom buttons cover their whole
+    // rectangle unless the theme's taskband colours are usable.
+    const DWORD dwType = (DWORD)::GetWindowLongPtrA(hWndChild, GWL_STYLE) & 0x0F;
+    if ((dwType == 8 || dwType >= 10) && !g_PaintManagerHolder.m_bTaskbandColorsValid)
+        return false;
+    return true;
+}
+
+namespace
+{
+// The process-wide dialog brush and the colour it was made with.
+struct CDialogBrushCache
+{
+    HBRUSH m_hBrush = NULL;
+    COLORREF m_clr = CLR_INVALID;
+    ~CDialogBrushCache()
+    {
+        if (m_hBrush != NULL)
+            ::DeleteObject(m_hBrush);
+    }
+};
+CDialogBrushCache g_DialogBrushCache;
+} // namespace
+
+HBRUSH stat_GetDialogBrush(COLORREF clr)
+{
+    if (g_DialogBrushCache.m_hBrush == NULL || g_DialogBrushCache.m_clr != clr)
+    {
+        HBRUSH hBrush = ::CreateSolidBrush(clr);
+        if (hBrush == NULL)
+            return g_DialogBrushCache.m_hBrush;  // the old colour is better than none
+        if (g_DialogBrushCache.m_hBrush != NULL)
+            ::DeleteObject(g_DialogBrushCache.m_hBrush);
+        g_DialogBrushCache.m_hBrush = hBrush;
+        g_DialogBrushCache.m_clr = clr;
+    }
+    return g_DialogBrushCache.m_hBrush;
 }

@@ -19,6 +19,11 @@
 #pragma once
 #include "Framework.h"
 #include "theme/PaintManager.h"
+#include "theme/PaintManagerHolder.h"
+#include "menus/PopupMenuWnd.h"
+
+#include <type_traits>
+#include <utility>
 
 // Saves hWnd's placement as the text above under lpszSection\lpszEntry of the
 // application's profile. False when the section or entry is missing or empty,
@@ -54,8 +59,15 @@ class CExtWSGripper : public CWnd
 {
     DECLARE_DYNCREATE(CExtWSGripper)
 public:
+    // "Quarvel-SizeGripper".
+    static const char* const g_szClassName;
+
     CExtWSGripper();
     ~CExtWSGripper() override;
+
+    // Registers the gripper's window class in the module's instance unless
+    // it is there already; false when registration fails.
+    static bool RegisterGripperClass();
 
     // The paint manager the gripper draws with: the current one.
     virtual CExtPaintManager* GetPaintManager();
@@ -63,7 +75,54 @@ public:
     // background, else the face colour), then the gripper mark unless the
     // parent is maximised.
     virtual void OnPaintGripper(CDC& dc);
+
+    // Keeps the region and the hit-test answers of a gripper: no
+    // activation on clicks, the bottom-right (bottom-left for a right-to-left
+    // parent) sizing corner, nothing while the parent is maximised.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
+
+// Decides whether a child is left out of the exclusion in
+// stat_ExcludeChildAreas: true keeps the parent's background under it.
+typedef bool (*PFN_EXT_CHILD_PAINTED_OVER)(HDC hDC, HWND hWndParent, HWND hWndChild, LPVOID pCookie);
+
+// Excludes the rectangle of every visible WS_CHILD child of hWndParent from
+// hDC's clipping region, except the children pfnPaintedOver keeps (every one
+// is excluded without a callback).
+void stat_ExcludeChildAreas(HDC hDC, HWND hWndParent, PFN_EXT_CHILD_PAINTED_OVER pfnPaintedOver = NULL,
+                            LPVOID pCookie = NULL);
+
+// The children that paint over their parent's background and let it show:
+// the size gripper, tab controls, track bars, static controls and buttons
+// (group boxes and custom buttons only while the theme's taskband colours
+// are valid).
+bool stat_IsChildPaintedOver(HDC hDC, HWND hWndParent, HWND hWndChild, LPVOID pCookie);
+
+// The process-wide solid brush of dialogs and static controls in clr: made
+// on first use, made again when the colour changes, freed at process exit.
+HBRUSH stat_GetDialogBrush(COLORREF clr);
+
+namespace ws_detail
+{
+// Showing a popup menu belongs to the popup menu's tracking; while the menus
+// in this tree cannot track yet, nothing is shown and the caller keeps (and
+// deletes) its menu.
+template <class TMenu, class = void>
+struct CPopupTracker
+{
+    static constexpr bool g_bAvailable = false;
+    static bool Track(TMenu*, UINT, int, int, const RECT*) { return false; }
+};
+template <class TMenu>
+struct CPopupTracker<TMenu, std::void_t<decltype(std::declval<TMenu&>().TrackPopupMenu(0u, 0, 0, (const RECT*)NULL))>>
+{
+    static constexpr bool g_bAvailable = true;
+    static bool Track(TMenu* pMenu, UINT nFlags, int x, int y, const RECT* pExclude)
+    {
+        return pMenu->TrackPopupMenu(nFlags, x, y, pExclude);
+    }
+};
+} // namespace ws_detail
 
 template <class TBase, UINT_PTR nTimerId>
 class CExtWS : public TBase
@@ -163,24 +222,145 @@ public:
     // Turns saving off; what is stored stays as it is.
     virtual void DisableWindowStateStore() { m_nWsFlags &= (BYTE)~WSF_PERSIST_PLACEMENT; }
 
-    // Shows the window's system menu as the kit's popup menu at pPtScreen (or
-    // at the top-left corner of the client area); true when it is shown. The
-    // popup menu is not part of this layer yet: nothing is shown.
+    // Shows the window's system menu as the kit's popup menu at pPtScreen,
+    // or, without a point, just inside the left frame edge (right for a
+    // right-to-left window) at the top of the client area; with
+    // bSelectFirst the first item is highlighted. True when the menu is now
+    // shown; a timer (nTimerId) then watches it until it closes.
     virtual bool TrackWindowSystemMenu(const POINT* pPtScreen = NULL, bool bSelectFirst = false)
     {
-        (void)pPtScreen;
-        (void)bSelectFirst;
-        return false;
+        HWND hWnd = this->GetSafeHwnd();
+        if (hWnd == NULL || !::IsWindow(hWnd))
+            return false;
+        const DWORD dwStyle = (DWORD)::GetWindowLongPtrA(hWnd, GWL_STYLE);
+        const DWORD dwExStyle = (DWORD)::GetWindowLongPtrA(hWnd, GWL_EXSTYLE);
+        if ((dwStyle & WS_POPUP) == 0)
+            return false;
+        if (CExtPopupMenuWnd::IsMenuTracking())
+            CExtPopupMenuWnd::CancelMenuTracking();
+        m_nWsFlags &= (BYTE)~WSF_SYSMENU_TRACKING;
+        HMENU hSysMenu = ::GetSystemMenu(hWnd, FALSE);
+        if (hSysMenu == NULL || !::IsMenu(hSysMenu))
+            return false;
+        CExtPopupMenuWnd* pPopup = DYNAMIC_DOWNCAST(
+            CExtPopupMenuWnd, CExtPopupMenuWnd::InstantiatePopupMenu(hWnd, RUNTIME_CLASS(CExtPopupMenuWnd), this));
+        if (pPopup == NULL)
+            return false;
+        // Until tracking accepts it the menu is ours: every failure below
+        // deletes it here, once.
+        if (!pPopup->CreatePopupMenu(hWnd) || !pPopup->UpdateFromMenu(hWnd, CMenu::FromHandle(hSysMenu), false, true,
+                                                                       false))
+        {
+            delete pPopup;
+            return false;
+        }
+        const bool bRTL = (dwExStyle & WS_EX_LAYOUTRTL) != 0;
+        POINT pt = {0, 0};
+        if (pPtScreen != NULL)
+            pt = *pPtScreen;
+        else
+        {
+            RECT rcWnd, rcClientTop;
+            ::GetWindowRect(hWnd, &rcWnd);
+            rcClientTop = rcWnd;
+            ::MapWindowPoints(HWND_DESKTOP, hWnd, (LPPOINT)&rcClientTop, 2);
+            // rcClientTop.top is now minus the height of the caption and the
+            // top frame: the client area starts that far below the window's top.
+            WINDOWPLACEMENT wp = {};
+            wp.length = sizeof(wp);
+            ::GetWindowPlacement(hWnd, &wp);
+            const int nFrame = (wp.showCmd == SW_SHOWMAXIMIZED) ? 0 : ::GetSystemMetrics(SM_CXFRAME);
+            pt.x = bRTL ? (rcWnd.right - nFrame) : (rcWnd.left + nFrame);
+            pt.y = rcWnd.top - rcClientTop.top;
+        }
+        UINT nFlags = bRTL ? 3 : 4;
+        if (bSelectFirst)
+            nFlags |= 0x40;
+        HWND hWndFocus = ::GetFocus();
+        if (hWndFocus != hWnd && !::IsChild(hWnd, hWndFocus))
+            ::SetFocus(hWnd);
+        if (!::IsWindow(hWnd))
+        {
+            delete pPopup;
+            return false;
+        }
+        if (bRTL)
+            pt.x += pPopup->GetShadowSize();
+        const RECT rcExclude = {pt.x, pt.y, pt.x, pt.y};
+        const bool bTracking = WsTrackSystemPopup(pPopup, nFlags, pt, rcExclude);
+        // After a successful start the menu belongs to the popup-menu site;
+        // a menu that tracking refused is still ours.
+        if (!bTracking)
+        {
+            delete pPopup;
+            return false;
+        }
+        if (!::IsWindow(hWnd))
+            return true;
+        m_nWsFlags |= WSF_SYSMENU_TRACKING;
+        ::SetTimer(hWnd, nTimerId, 20, NULL);
+        return true;
     }
 
     // Destroys and re-creates the gripper window in the client area's
-    // bottom-right corner. The gripper window itself is not part of this
-    // layer yet.
-    virtual void RecreateResizingGripper() {}
+    // bottom-right corner. It is shown exactly when the window has a sizing
+    // border, whatever ShowResizingGripper asked for before.
+    virtual void RecreateResizingGripper()
+    {
+        if (m_wndGripper.GetSafeHwnd() != NULL)
+            m_wndGripper.DestroyWindow();
+        HWND hWnd = this->GetSafeHwnd();
+        if (hWnd == NULL || !::IsWindow(hWnd))
+            return;
+        CExtPaintManager* pPM = WsGetPM();
+        if (pPM == NULL)
+            return;
+        RECT rcClient;
+        ::GetClientRect(hWnd, &rcClient);
+        SIZE size = {0, 0};
+        pPM->GetResizingGripperSize(size, this);
+        const RECT rcGripper = {rcClient.right - size.cx, rcClient.bottom - size.cy, rcClient.right,
+                                rcClient.bottom};
+        if (!CExtWSGripper::RegisterGripperClass())
+            return;
+        if (!m_wndGripper.Create(CExtWSGripper::g_szClassName, "", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                                 rcGripper, this, (UINT)-1))
+            return;
+        const DWORD dwExStyle = (DWORD)::GetWindowLongPtrA(hWnd, GWL_EXSTYLE);
+        const DWORD dwStyle = (DWORD)::GetWindowLongPtrA(hWnd, GWL_STYLE);
+        if ((dwExStyle & WS_EX_LAYOUTRTL) != 0)
+            m_nGripperLayoutFlags |= WSGF_CREATED_RTL;
+        else
+            m_nGripperLayoutFlags &= (BYTE)~WSGF_CREATED_RTL;
+        if ((dwStyle & WS_THICKFRAME) != 0)
+            m_nWsFlags |= WSF_GRIPPER_VISIBLE;
+        else
+            m_nWsFlags &= (BYTE)~WSF_GRIPPER_VISIBLE;
+        ::SetWindowPos(m_wndGripper.GetSafeHwnd(), HWND_TOP, 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_FRAMECHANGED |
+                           (((m_nWsFlags & WSF_GRIPPER_VISIBLE) != 0) ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+    }
 
+    // Alt+Space opens the kit's system menu of a popup window, with its
+    // first item highlighted.
     BOOL PreTranslateMessage(MSG* pMsg) override
     {
-        // The Alt+Space shortcut of the kit's system menu belongs here.
+        HWND hWnd = this->GetSafeHwnd();
+        if (pMsg != NULL && hWnd != NULL && ::IsWindow(hWnd) &&
+            (pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN || pMsg->message == WM_SYSKEYUP) &&
+            (HIWORD(pMsg->lParam) & KF_ALTDOWN) != 0 && (pMsg->wParam & 0xFF) == VK_SPACE)
+        {
+            const bool bPopup = (::GetWindowLongPtrA(hWnd, GWL_STYLE) & WS_POPUP) != 0;
+            if (pMsg->message != WM_SYSKEYUP && bPopup)
+            {
+                HWND hWndActive = ::GetActiveWindow();
+                if (hWndActive != NULL && ::IsWindow(hWndActive) &&
+                    (hWndActive == hWnd || (::GetWindowLongPtrA(hWndActive, GWL_STYLE) & WS_POPUP) == 0) &&
+                    ::GetSystemMenu(hWnd, FALSE) != NULL)
+                    TrackWindowSystemMenu(NULL, true);
+            }
+            return bPopup ? TRUE : FALSE;
+        }
         return TBase::PreTranslateMessage(pMsg);
     }
 
@@ -264,31 +444,327 @@ protected:
         return lResult;
     }
 
+    // The paint manager this layer draws with: the current one.
+    CExtPaintManager* WsGetPM() const { return g_PaintManagerHolder.GetCurrent(); }
+
+    // The most derived class itself (not one of its bases) maps message.
+    bool WsHasOwnEntry(UINT message) const
+    {
+        return AfxFindMessageEntry(this->GetMessageMap(), message, 0, 0, TRUE) != NULL;
+    }
+
+    // A dialog by its framework class or by its window class ("#32770").
+    bool WsIsDialogWindow() const
+    {
+        if (this->IsKindOf(RUNTIME_CLASS(CDialog)))
+            return true;
+        char szClass[64] = {};
+        ::GetClassNameA(this->GetSafeHwnd(), szClass, (int)sizeof(szClass));
+        return ::strchr(szClass, '#') != NULL;
+    }
+
+    // The brush of the dialog face and of static controls, in the theme's
+    // face colour.
+    HBRUSH WsGetDialogBrush()
+    {
+        CExtPaintManager* pPM = WsGetPM();
+        const COLORREF clr = (pPM != NULL) ? pPM->GetColor(CExtPaintManager::CLR_FACE_NORMAL, this)
+                                           : ::GetSysColor(COLOR_3DFACE);
+        return stat_GetDialogBrush(clr);
+    }
+
+    // Paints the client background into dc: the theme's background (children
+    // that cover themselves left out) when the theme paints backgrounds and
+    // no colour of the window's own is set, else that colour; nothing when
+    // neither applies (the dialog brush erases then).
+    void WsPaintBackground(CDC& dc)
+    {
+        CExtPaintManager* pPM = WsGetPM();
+        HWND hWnd = this->GetSafeHwnd();
+        if (pPM == NULL || hWnd == NULL)
+            return;
+        CRect rcClient;
+        ::GetClientRect(hWnd, &rcClient);
+        if (pPM->IsWindowBackgroundPainted(this))
+        {
+            if (m_clrBackground == COLORREF(-1L))
+            {
+                stat_ExcludeChildAreas(dc.GetSafeHdc(), hWnd, stat_IsChildPaintedOver);
+                pPM->PaintWindowBackground(true, dc, this);
+            }
+            else
+                dc.FillSolidRect(&rcClient, m_clrBackground);
+        }
+        else if (m_clrBackground != COLORREF(-1L))
+            dc.FillSolidRect(&rcClient, m_clrBackground);
+        pPM->OnPaintSessionEnd(this);
+    }
+
     // Themed background: WM_PAINT, WM_ERASEBKGND, the WM_CTLCOLOR* family,
-    // WM_PRINT and WM_PRINTCLIENT. The base's own handling for now.
+    // WM_PRINT and WM_PRINTCLIENT.
     LRESULT WsOnBackgroundMessage(UINT message, WPARAM wParam, LPARAM lParam)
     {
-        return TBase::WindowProc(message, wParam, lParam);
+        switch (message)
+        {
+        case WM_PAINT:
+            return WsOnPaint(wParam, lParam);
+        case WM_ERASEBKGND:
+            return WsOnEraseBkgnd(wParam, lParam);
+        case WM_PRINT:
+        case WM_PRINTCLIENT:
+            return WsOnPrint(message, wParam, lParam);
+        default:
+            return WsOnCtlColor(message, wParam, lParam);
+        }
     }
 
-    // Gripper placement and repainting after a move or resize. The base's own
-    // handling for now.
+    LRESULT WsOnPaint(WPARAM wParam, LPARAM lParam)
+    {
+        const bool bDialog = WsIsDialogWindow();
+        const bool bOwnHandler = WsHasOwnEntry(WM_PAINT);
+        if (!bDialog && bOwnHandler)
+        {
+            TBase::WindowProc(WM_PAINT, wParam, lParam);
+            return 0;
+        }
+        HWND hWnd = this->GetSafeHwnd();
+        {
+            CPaintDC dc(this);
+            WsPaintBackground(dc);
+        }
+        // The dialog's own painting comes over the background.
+        if (bDialog && bOwnHandler && ::IsWindow(hWnd))
+            TBase::WindowProc(WM_PAINT, wParam, lParam);
+        return 0;
+    }
+
+    LRESULT WsOnEraseBkgnd(WPARAM wParam, LPARAM lParam)
+    {
+        if (WsHasOwnEntry(WM_ERASEBKGND))
+            return TBase::WindowProc(WM_ERASEBKGND, wParam, lParam);
+        HDC hDC = (HDC)wParam;
+        HWND hWnd = this->GetSafeHwnd();
+        if (hDC == NULL || ::GetObjectType(hDC) == 0)
+            return TBase::WindowProc(WM_ERASEBKGND, wParam, lParam);
+        HWND hWndDC = ::WindowFromDC(hDC);
+        if (hWndDC != NULL && hWndDC != hWnd)
+            return TBase::WindowProc(WM_ERASEBKGND, wParam, lParam);
+        CExtPaintManager* pPM = WsGetPM();
+        if ((::GetWindowLongPtrA(hWnd, GWL_STYLE) & WS_CLIPCHILDREN) != 0 && pPM != NULL &&
+            pPM->IsWindowBackgroundPainted(this))
+            return 1;  // WM_PAINT paints it
+        stat_ExcludeChildAreas(hDC, hWnd, stat_IsChildPaintedOver);
+        return TBase::WindowProc(WM_ERASEBKGND, wParam, lParam);
+    }
+
+    LRESULT WsOnCtlColor(UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        const LRESULT lResult = TBase::WindowProc(message, wParam, lParam);
+        switch (message)
+        {
+        case WM_CTLCOLORDLG:
+        case WM_CTLCOLORMSGBOX:
+            return (LRESULT)WsGetDialogBrush();
+        case WM_CTLCOLORSTATIC:
+        {
+            HWND hWndCtrl = (HWND)lParam;
+            char szClass[16] = {};
+            if (hWndCtrl == NULL || !::IsWindow(hWndCtrl) ||
+                ::GetClassNameA(hWndCtrl, szClass, (int)sizeof(szClass)) <= 0 || ::lstrcmpiA(szClass, "static") != 0)
+                return lResult;
+            HDC hDC = (HDC)wParam;
+            if (hDC != NULL)
+                ::SetBkMode(hDC, TRANSPARENT);
+            CExtPaintManager* pPM = WsGetPM();
+            if ((::GetWindowLongPtrA(this->GetSafeHwnd(), GWL_STYLE) & WS_CHILD) != 0 && pPM != NULL &&
+                pPM->IsWindowBackgroundPainted(this))
+                return (LRESULT)::GetStockObject(NULL_BRUSH);
+            return (LRESULT)WsGetDialogBrush();
+        }
+        default:
+            return lResult;
+        }
+    }
+
+    // WM_PRINT and WM_PRINTCLIENT: the base's picture, the themed background
+    // under the children, then each visible child at its place. The
+    // caller's clipping region and origin are kept.
+    LRESULT WsOnPrint(UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        HWND hWnd = this->GetSafeHwnd();
+        const LRESULT lBase = TBase::WindowProc(message, wParam, lParam);
+        HDC hDC = (HDC)wParam;
+        if (hDC == NULL || ::GetObjectType(hDC) == 0 || hWnd == NULL || !::IsWindow(hWnd))
+            return lBase;
+        const DWORD dwFlags = (DWORD)lParam;
+        CDC dc;
+        dc.Attach(hDC);
+        const int nSavedDC = dc.SaveDC();
+        RECT rcWnd;
+        ::GetWindowRect(hWnd, &rcWnd);
+        POINT ptClient = {0, 0};
+        ::ClientToScreen(hWnd, &ptClient);
+        // Where this window's drawing origin lies on screen.
+        const POINT ptOrigin = ((dwFlags & PRF_NONCLIENT) != 0) ? POINT{rcWnd.left, rcWnd.top} : ptClient;
+        if ((dwFlags & (PRF_CLIENT | PRF_ERASEBKGND)) != 0)
+        {
+            const int dx = ptClient.x - ptOrigin.x, dy = ptClient.y - ptOrigin.y;
+            if (dx != 0 || dy != 0)
+                dc.OffsetViewportOrg(dx, dy);
+            for (HWND hWndChild = ::GetWindow(hWnd, GW_CHILD); hWndChild != NULL;
+                 hWndChild = ::GetWindow(hWndChild, GW_HWNDNEXT))
+            {
+                if (hWndChild == hWnd || !::IsWindowVisible(hWndChild))
+                    continue;
+                RECT rc;
+                ::GetWindowRect(hWndChild, &rc);
+                ::MapWindowPoints(HWND_DESKTOP, hWnd, (LPPOINT)&rc, 2);
+                dc.ExcludeClipRect(&rc);
+            }
+            WsPaintBackground(dc);
+            dc.SelectClipRgn(NULL);
+            if (dx != 0 || dy != 0)
+                dc.OffsetViewportOrg(-dx, -dy);
+        }
+        if ((dwFlags & PRF_CHILDREN) != 0)
+        {
+            for (HWND hWndChild = ::GetWindow(hWnd, GW_CHILD); hWndChild != NULL && ::IsWindow(hWnd);
+                 hWndChild = ::GetWindow(hWndChild, GW_HWNDNEXT))
+            {
+                if (!::IsWindowVisible(hWndChild))
+                    continue;
+                POINT ptChild = {0, 0};
+                if ((dwFlags & PRF_NONCLIENT) != 0)
+                {
+                    RECT rcChild;
+                    ::GetWindowRect(hWndChild, &rcChild);
+                    ptChild.x = rcChild.left;
+                    ptChild.y = rcChild.top;
+                }
+                else
+                    ::ClientToScreen(hWndChild, &ptChild);
+                const int dx = ptChild.x - ptOrigin.x, dy = ptChild.y - ptOrigin.y;
+                dc.OffsetViewportOrg(dx, dy);
+                ::SendMessageA(hWndChild, message, wParam, lParam);
+                dc.OffsetViewportOrg(-dx, -dy);
+            }
+        }
+        dc.RestoreDC(nSavedDC);
+        dc.Detach();
+        return 1;
+    }
+
+    // Keeps the gripper in the bottom-right client corner (re-made when the
+    // window's layout direction changed) and repaints a resized dialog with
+    // its children.
     LRESULT WsOnWindowPosChanged(WPARAM wParam, LPARAM lParam)
     {
-        return TBase::WindowProc(WM_WINDOWPOSCHANGED, wParam, lParam);
+        HWND hWnd = this->GetSafeHwnd();
+        const LRESULT lResult = TBase::WindowProc(WM_WINDOWPOSCHANGED, wParam, lParam);
+        if (hWnd == NULL || !::IsWindow(hWnd))
+            return lResult;
+        if (m_wndGripper.GetSafeHwnd() != NULL && ::IsWindow(m_wndGripper.GetSafeHwnd()))
+        {
+            const bool bRTL = (::GetWindowLongPtrA(hWnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
+            if (bRTL != ((m_nGripperLayoutFlags & WSGF_CREATED_RTL) != 0))
+                RecreateResizingGripper();
+            HWND hWndGripper = m_wndGripper.GetSafeHwnd();
+            CExtPaintManager* pPM = WsGetPM();
+            if (hWndGripper != NULL && pPM != NULL)
+            {
+                RECT rcClient;
+                ::GetClientRect(hWnd, &rcClient);
+                SIZE size = {0, 0};
+                pPM->GetResizingGripperSize(size, this);
+                ::SetWindowPos(hWndGripper, NULL, rcClient.right - size.cx, rcClient.bottom - size.cy, 0, 0,
+                               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+                ::InvalidateRect(hWndGripper, NULL, TRUE);
+                ::UpdateWindow(hWndGripper);
+            }
+        }
+        const WINDOWPOS* pWP = (const WINDOWPOS*)lParam;
+        if (pWP != NULL && (pWP->flags & SWP_NOSIZE) == 0 && ::IsWindowVisible(hWnd))
+        {
+            char szClass[16] = {};
+            ::GetClassNameA(hWnd, szClass, (int)sizeof(szClass));
+            if (::lstrcmpA(szClass, "#32770") == 0)
+            {
+                ::RedrawWindow(hWnd, NULL, NULL,
+                               RDW_INVALIDATE | RDW_ERASE | RDW_NOCHILDREN | RDW_UPDATENOW | RDW_ERASENOW |
+                                   RDW_NOFRAME);
+                for (HWND hWndChild = ::GetWindow(hWnd, GW_CHILD); hWndChild != NULL;
+                     hWndChild = ::GetWindow(hWndChild, GW_HWNDNEXT))
+                {
+                    if (::IsWindowVisible(hWndChild))
+                        ::RedrawWindow(hWndChild, NULL, NULL,
+                                       RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ERASENOW | RDW_NOFRAME);
+                }
+            }
+        }
+        return lResult;
     }
 
-    // Clicks on the window icon and the caption that open the kit's system
-    // menu. The system's own handling for now.
+    // Clicks on the window icon and the caption open the kit's system menu;
+    // every other non-client click keeps the system's handling.
     LRESULT WsOnSystemMenuMouse(UINT message, WPARAM wParam, LPARAM lParam)
     {
+        POINT pt = {0, 0};
+        switch (message)
+        {
+        case WM_NCLBUTTONDOWN:
+            if (wParam == HTSYSMENU)
+            {
+                TrackWindowSystemMenu(NULL, false);
+                return 0;
+            }
+            break;
+        case WM_NCRBUTTONDOWN:
+            if (wParam == HTSYSMENU)
+                return 0;
+            if (wParam == HTCAPTION)
+            {
+                if (::GetCursorPos(&pt))
+                    TrackWindowSystemMenu(&pt, false);
+                return 0;
+            }
+            break;
+        case WM_NCRBUTTONUP:
+            if (wParam == HTCAPTION)
+            {
+                if (::GetCursorPos(&pt))
+                    TrackWindowSystemMenu(&pt, false);
+                return 0;
+            }
+            if (wParam == HTSYSMENU)
+            {
+                TrackWindowSystemMenu(NULL, false);
+                return 0;
+            }
+            break;
+        default:
+            break;
+        }
         return TBase::WindowProc(message, wParam, lParam);
     }
 
-    // The timer that watches the open system-menu popup.
-    LRESULT WsOnSystemMenuTimer(WPARAM wParam, LPARAM lParam)
+    // The timer that watches the open system-menu popup: it stops once no
+    // kit popup menu is open any more.
+    LRESULT WsOnSystemMenuTimer(WPARAM /*wParam*/, LPARAM /*lParam*/)
     {
-        return TBase::WindowProc(WM_TIMER, wParam, lParam);
+        if (CExtPopupMenuWnd::IsMenuTracking())
+            return 0;
+        m_nWsFlags &= (BYTE)~WSF_SYSMENU_TRACKING;
+        HWND hWnd = this->GetSafeHwnd();
+        if (hWnd != NULL)
+            ::KillTimer(hWnd, nTimerId);
+        return 0;
+    }
+
+    // Hands the filled system menu to tracking; true when it is shown (the
+    // menu then belongs to the popup-menu site).
+    bool WsTrackSystemPopup(CExtPopupMenuWnd* pPopup, UINT nFlags, POINT pt, const RECT& rcExclude)
+    {
+        return ws_detail::CPopupTracker<CExtPopupMenuWnd>::Track(pPopup, nFlags, pt.x, pt.y, &rcExclude);
     }
 
     // Dialogs, property pages and property sheets do their set-up at

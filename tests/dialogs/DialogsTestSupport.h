@@ -8,6 +8,7 @@
 #include "Kit.h"
 #include "dialogs/Dialogs.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,118 @@ inline RECT PrimaryWorkArea()
     POINT pt = {0, 0};
     ::GetMonitorInfoA(::MonitorFromPoint(pt, MONITOR_DEFAULTTOPRIMARY), &mi);
     return mi.rcWork;
+}
+
+// Pumps like the framework's message loop: each message is first offered to
+// the framework windows from its target up (PreTranslateMessage), until
+// cond() holds or timeoutMs passes.
+inline bool PumpTranslated(const std::function<bool()>& cond, DWORD timeoutMs = 3000)
+{
+    const DWORD start = ::GetTickCount();
+    for (;;)
+    {
+        MSG msg;
+        while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+        {
+            if (msg.hwnd != NULL && CWnd::WalkPreTranslateTree(NULL, &msg))
+                continue;
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+        if (cond())
+            return true;
+        if (::GetTickCount() - start >= timeoutMs)
+            return false;
+        ::MsgWaitForMultipleObjects(0, NULL, FALSE, 10, QS_ALLINPUT);
+    }
+}
+
+inline void PumpTranslatedFor(DWORD ms)
+{
+    PumpTranslated([]() { return false; }, ms);
+}
+
+// Real keyboard input, with a gap after each key.
+inline void SendKey(WORD vk, bool bUp)
+{
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = vk;
+    input.ki.wScan = (WORD)::MapVirtualKeyA(vk, 0);
+    input.ki.dwFlags = bUp ? KEYEVENTF_KEYUP : 0;
+    ::SendInput(1, &input, sizeof(input));
+    PumpTranslatedFor(40);
+}
+
+// Presses vk with the modifiers held (VK_SHIFT, VK_CONTROL, VK_MENU).
+inline void PressKey(WORD vk, std::initializer_list<WORD> modifiers = {})
+{
+    for (WORD m : modifiers)
+        SendKey(m, false);
+    SendKey(vk, false);
+    SendKey(vk, true);
+    for (WORD m : modifiers)
+        SendKey(m, true);
+}
+
+inline void MouseTo(POINT pt)
+{
+    const int cx = ::GetSystemMetrics(SM_CXSCREEN), cy = ::GetSystemMetrics(SM_CYSCREEN);
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = (LONG)(((LONGLONG)pt.x * 65536 + cx / 2) / cx);
+    input.mi.dy = (LONG)(((LONGLONG)pt.y * 65536 + cy / 2) / cy);
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    ::SendInput(1, &input, sizeof(input));
+    PumpTranslatedFor(40);
+}
+
+inline void MouseButton(DWORD dwFlags)
+{
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = dwFlags;
+    ::SendInput(1, &input, sizeof(input));
+    PumpTranslatedFor(40);
+}
+
+inline bool MakeActive(HWND hWnd, HWND hWndFocus = NULL)
+{
+    ::ShowWindow(hWnd, SW_SHOW);
+    ::SetForegroundWindow(hWnd);
+    ::SetActiveWindow(hWnd);
+    if (hWndFocus != NULL)
+        ::SetFocus(hWndFocus);
+    return PumpTranslated([&]() {
+        return ::GetForegroundWindow() == hWnd && (hWndFocus == NULL || ::GetFocus() == hWndFocus);
+    });
+}
+
+// A child control made by hand (the in-memory templates carry none).
+inline HWND MakeChild(HWND hWndParent, const char* pszClass, const char* pszText, DWORD dwStyle, int x, int y,
+                      int cx, int cy, int nID, DWORD dwExStyle = 0)
+{
+    return ::CreateWindowExA(dwExStyle, pszClass, pszText, WS_CHILD | WS_VISIBLE | dwStyle, x, y, cx, cy,
+                             hWndParent, (HMENU)(INT_PTR)nID, ::GetModuleHandleA(NULL), NULL);
+}
+
+// Resizes hWnd so that its client area is cx by cy.
+inline void SetClientSize(HWND hWnd, int cx, int cy)
+{
+    RECT rc = {0, 0, cx, cy};
+    ::AdjustWindowRectEx(&rc, (DWORD)::GetWindowLongPtrA(hWnd, GWL_STYLE), FALSE,
+                         (DWORD)::GetWindowLongPtrA(hWnd, GWL_EXSTYLE));
+    ::SetWindowPos(hWnd, NULL, 0, 0, rc.right - rc.left, rc.bottom - rc.top,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// hWndChild's window rectangle in its parent's client coordinates.
+inline RECT RectInParent(HWND hWndChild)
+{
+    RECT rc;
+    ::GetWindowRect(hWndChild, &rc);
+    ::MapWindowPoints(HWND_DESKTOP, ::GetParent(hWndChild), (LPPOINT)&rc, 2);
+    return rc;
 }
 
 inline std::string RectText(const RECT& rc)

@@ -1,0 +1,255 @@
+// CExtWA: anchor layout of child windows.
+//
+// CExtWA<TBase> ties each registered child window, corner by corner, to a
+// percentage of the window's client width and height plus a fixed pixel
+// offset, and lays all of them out again in one deferred batch whenever the
+// window's size changes. The window's first size (for a dialog, the size its
+// template gives it) becomes its minimum tracking size.
+//
+// A child may sit at any depth below the window: its offsets are taken in
+// the window's client coordinates and its new place is converted into its
+// own parent's coordinates before it is moved.
+#pragma once
+#include "Framework.h"
+
+template <class TBase>
+class CExtWA : public TBase
+{
+public:
+    // Bits of m_nWaFlags.
+    enum e_wa_flags_t : BYTE
+    {
+        WAF_INITIAL_SIZE_CAPTURED = 0x01,  // the first WM_SIZE has been seen
+        WAF_APPLY_MAX_TRACK = 0x02,        // m_sizeMaxTrack limits the tracking size
+        WAF_APPLY_MIN_TRACK = 0x04,        // m_sizeMinTrack limits the tracking size
+        WAF_APPLY_MAX_POS = 0x08           // m_ptMaxPos and m_sizeMaxSize place the maximised window
+    };
+
+    // One anchored child: the percentages its corners follow and their pixel
+    // offsets from those points.
+    struct RDI_t
+    {
+        CSize m_sizePercentLT;
+        CSize m_sizeOffsetLT;
+        CSize m_sizePercentRB;
+        CSize m_sizeOffsetRB;
+        RDI_t() : m_sizePercentLT(0, 0), m_sizeOffsetLT(0, 0), m_sizePercentRB(0, 0), m_sizeOffsetRB(0, 0) {}
+    };
+
+    // Anchor presets (horizontal %, vertical %). "None" is refused as a
+    // top-left anchor and means "the same as top-left" as a bottom-right one.
+    static const CSize& __RDA_LT() { static const CSize s(0, 0); return s; }
+    static const CSize& __RDA_RT() { static const CSize s(100, 0); return s; }
+    static const CSize& __RDA_LB() { static const CSize s(0, 100); return s; }
+    static const CSize& __RDA_RB() { static const CSize s(100, 100); return s; }
+    static const CSize& __RDA_NONE() { static const CSize s(-1, -1); return s; }
+
+    CExtWA() { WaInit(); }
+    explicit CExtWA(UINT nIDTemplate, CWnd* pParentWnd = NULL) : TBase(nIDTemplate, pParentWnd) { WaInit(); }
+    explicit CExtWA(LPCTSTR lpszTemplateName, CWnd* pParentWnd = NULL) : TBase(lpszTemplateName, pParentWnd)
+    {
+        WaInit();
+    }
+    ~CExtWA() override {}
+
+    BYTE m_nWaFlags;  // WAF_*
+    CSize m_sizeMinTrack;
+    CSize m_sizeMaxTrack;
+    CPoint m_ptMaxPos;
+    CSize m_sizeMaxSize;
+    CMap<HWND, HWND, RDI_t, RDI_t> m_mapAnchors;
+
+    // Anchors the child with control identifier nDlgCtrlID (looked up among
+    // the direct children).
+    bool SetAnchor(UINT nDlgCtrlID, const CSize& AnchLT, const CSize& AnchRB = __RDA_NONE())
+    {
+        if (AnchLT == __RDA_NONE())
+            return false;
+        HWND hWnd = this->GetSafeHwnd();
+        if (hWnd == NULL || !::IsWindow(hWnd))
+            return false;
+        HWND hWndChild = ::GetDlgItem(hWnd, (int)nDlgCtrlID);
+        if (hWndChild == NULL)
+            return false;
+        return SetAnchor(hWndChild, AnchLT, AnchRB);
+    }
+
+    // Anchors a descendant: its corners keep their present distance from the
+    // points AnchLT and AnchRB (percentages of the client size) mark.
+    // Calling it again for the same child replaces its anchors. False for
+    // the "none" top-left anchor, a child that is not a descendant, or no
+    // window.
+    virtual bool SetAnchor(HWND hWndChild, const CSize& AnchLT, const CSize& AnchRB = __RDA_NONE())
+    {
+        HWND hWnd = this->GetSafeHwnd();
+        if (AnchLT == __RDA_NONE() || hWnd == NULL || !::IsWindow(hWnd) || hWndChild == NULL ||
+            !::IsWindow(hWndChild) || !::IsChild(hWnd, hWndChild))
+            return false;
+        RECT rcClient;
+        ::GetClientRect(hWnd, &rcClient);
+        const int W = rcClient.right - rcClient.left, H = rcClient.bottom - rcClient.top;
+        CRect rcChild = WaChildRect(hWndChild);
+        const CSize anchRB = (AnchRB == __RDA_NONE()) ? AnchLT : AnchRB;
+        RDI_t rdi;
+        rdi.m_sizePercentLT = AnchLT;
+        rdi.m_sizePercentRB = anchRB;
+        rdi.m_sizeOffsetLT.cx = rcChild.left - (W * AnchLT.cx) / 100;
+        rdi.m_sizeOffsetLT.cy = rcChild.top - (H * AnchLT.cy) / 100;
+        rdi.m_sizeOffsetRB.cx = rcChild.right - (W * anchRB.cx) / 100;
+        rdi.m_sizeOffsetRB.cy = rcChild.bottom - (H * anchRB.cy) / 100;
+        m_mapAnchors.SetAt(hWndChild, rdi);
+        return true;
+    }
+
+    // Lays out every anchored child for a client area of cx by cy pixels (the
+    // present client size when either is negative). Children whose place
+    // and size stay are not touched; destroyed children leave the map.
+    virtual void ArrangeAnchoredWindows(int cx = -1, int cy = -1)
+    {
+        HWND hWnd = this->GetSafeHwnd();
+        if (m_mapAnchors.GetCount() == 0 || hWnd == NULL || !::IsWindow(hWnd))
+            return;
+        if (cx < 0 || cy < 0)
+        {
+            RECT rcClient;
+            ::GetClientRect(hWnd, &rcClient);
+            cx = rcClient.right - rcClient.left;
+            cy = rcClient.bottom - rcClient.top;
+        }
+        HDWP hDWP = ::BeginDeferWindowPos((int)m_mapAnchors.GetCount());
+        CArray<HWND, HWND> arrStale;
+        POSITION pos = m_mapAnchors.GetStartPosition();
+        while (pos != NULL)
+        {
+            HWND hWndChild = NULL;
+            RDI_t rdi;
+            m_mapAnchors.GetNextAssoc(pos, hWndChild, rdi);
+            if (!::IsWindow(hWndChild) || !::IsChild(hWnd, hWndChild))
+            {
+                arrStale.Add(hWndChild);
+                continue;
+            }
+            const int nLeft = ::MulDiv(cx, rdi.m_sizePercentLT.cx, 100) + rdi.m_sizeOffsetLT.cx;
+            const int nTop = ::MulDiv(cy, rdi.m_sizePercentLT.cy, 100) + rdi.m_sizeOffsetLT.cy;
+            const int nWidth = ::MulDiv(cx, rdi.m_sizePercentRB.cx, 100) + rdi.m_sizeOffsetRB.cx - nLeft;
+            const int nHeight = ::MulDiv(cy, rdi.m_sizePercentRB.cy, 100) + rdi.m_sizeOffsetRB.cy - nTop;
+            const CRect rcNow = WaChildRect(hWndChild);
+            UINT nFlags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+            if (nLeft == rcNow.left && nTop == rcNow.top)
+                nFlags |= SWP_NOMOVE;
+            if (nWidth == rcNow.Width() && nHeight == rcNow.Height())
+                nFlags |= SWP_NOSIZE;
+            if ((nFlags & (SWP_NOMOVE | SWP_NOSIZE)) == (SWP_NOMOVE | SWP_NOSIZE))
+                continue;
+            // The new place in the coordinates of the child's own parent.
+            POINT ptPos = {nLeft, nTop};
+            HWND hWndParent = ::GetParent(hWndChild);
+            if (hWndParent != hWnd)
+                ::MapWindowPoints(hWnd, hWndParent, &ptPos, 1);
+            // A deferred batch holds only siblings, and one that failed is
+            // gone: such children are placed one by one.
+            if (hDWP != NULL && hWndParent == hWnd)
+            {
+                hDWP = ::DeferWindowPos(hDWP, hWndChild, NULL, ptPos.x, ptPos.y, nWidth, nHeight, nFlags);
+                if (hDWP != NULL)
+                    continue;
+            }
+            ::SetWindowPos(hWndChild, NULL, ptPos.x, ptPos.y, nWidth, nHeight, nFlags);
+        }
+        if (hDWP != NULL)
+            ::EndDeferWindowPos(hDWP);
+        for (INT_PTR i = 0; i < arrStale.GetSize(); i++)
+            m_mapAnchors.RemoveKey(arrStale[i]);
+    }
+
+    // Puts the tracking limits this layer applies into *pMMI; the fields it
+    // does not apply keep the system's values.
+    virtual bool ApplyMinMaxInfo(MINMAXINFO* pMMI)
+    {
+        if (pMMI == NULL)
+            return false;
+        if ((m_nWaFlags & WAF_APPLY_MIN_TRACK) != 0)
+        {
+            pMMI->ptMinTrackSize.x = m_sizeMinTrack.cx;
+            pMMI->ptMinTrackSize.y = m_sizeMinTrack.cy;
+        }
+        if ((m_nWaFlags & WAF_APPLY_MAX_TRACK) != 0)
+        {
+            pMMI->ptMaxTrackSize.x = m_sizeMaxTrack.cx;
+            pMMI->ptMaxTrackSize.y = m_sizeMaxTrack.cy;
+        }
+        if ((m_nWaFlags & WAF_APPLY_MAX_POS) != 0)
+        {
+            pMMI->ptMaxPosition.x = m_ptMaxPos.x;
+            pMMI->ptMaxPosition.y = m_ptMaxPos.y;
+            pMMI->ptMaxSize.x = m_sizeMaxSize.cx;
+            pMMI->ptMaxSize.y = m_sizeMaxSize.cy;
+        }
+        return true;
+    }
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        switch (message)
+        {
+        case WM_GETMINMAXINFO:
+            if ((m_nWaFlags & WAF_INITIAL_SIZE_CAPTURED) != 0)
+                ApplyMinMaxInfo((MINMAXINFO*)lParam);
+            return 0;
+        case WM_SIZE:
+        {
+            HWND hWnd = this->GetSafeHwnd();
+            const LRESULT lResult = TBase::WindowProc(message, wParam, lParam);
+            if (wParam == SIZE_MINIMIZED || hWnd == NULL || !::IsWindow(hWnd))
+                return lResult;
+            if ((m_nWaFlags & WAF_INITIAL_SIZE_CAPTURED) == 0)
+            {
+                RECT rcWnd;
+                ::GetWindowRect(hWnd, &rcWnd);
+                m_nWaFlags |= WAF_INITIAL_SIZE_CAPTURED;
+                m_sizeMinTrack.cx = rcWnd.right - rcWnd.left;
+                m_sizeMinTrack.cy = rcWnd.bottom - rcWnd.top;
+                ArrangeAnchoredWindows(-1, -1);
+            }
+            else if (wParam != SIZE_MAXSHOW && wParam != SIZE_MAXHIDE)
+                ArrangeAnchoredWindows((int)(short)LOWORD(lParam), (int)(short)HIWORD(lParam));
+            return lResult;
+        }
+        case WM_DESTROY:
+        case WM_NCDESTROY:
+        {
+            HWND hWnd = this->GetSafeHwnd();
+            const LRESULT lResult = TBase::WindowProc(message, wParam, lParam);
+            if (hWnd != NULL && ::IsWindow(hWnd) && CWnd::FromHandlePermanent(hWnd) == this)
+                m_mapAnchors.RemoveAll();
+            return lResult;
+        }
+        default:
+            return TBase::WindowProc(message, wParam, lParam);
+        }
+    }
+
+protected:
+    // The child's window rectangle in this window's client coordinates.
+    CRect WaChildRect(HWND hWndChild) const
+    {
+        RECT rc;
+        ::GetWindowRect(hWndChild, &rc);
+        POINT pts[2] = {{rc.left, rc.top}, {rc.right, rc.bottom}};
+        ::ScreenToClient(this->GetSafeHwnd(), &pts[0]);
+        ::ScreenToClient(this->GetSafeHwnd(), &pts[1]);
+        CRect rcChild(pts[0].x, pts[0].y, pts[1].x, pts[1].y);
+        rcChild.NormalizeRect();
+        return rcChild;
+    }
+
+private:
+    void WaInit()
+    {
+        m_nWaFlags = WAF_APPLY_MIN_TRACK;
+        m_sizeMinTrack = CSize(0, 0);
+        m_sizeMaxTrack = CSize(0, 0);
+        m_ptMaxPos = CPoint(0, 0);
+        m_sizeMaxSize = CSize(0, 0);
+    }
+};
