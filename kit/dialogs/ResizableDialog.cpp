@@ -2,6 +2,8 @@
 // mnemonics, focus restore and the child-dialog rules of Enter and Escape.
 #include "ResizableDialog.h"
 
+#include "controls/ExtButton.h"
+
 IMPLEMENT_DYNCREATE(CExtResizableDialog, CExtResDlg)
 
 bool CExtResizableDialog::g_bNestedTabNavigationDefault = true;
@@ -34,8 +36,17 @@ HWND stat_EdgeChild(HWND hWnd, bool bLast)
 // handled the way the dialog manager handles them; the kit's push button
 // answers through its own MatchesMnemonic and OnMnemonicClick once it is
 // part of the kit.
+// The kit's push button knows its own mnemonic (its system control is
+// owner-drawn, so the plain rule below would never match it).
+CExtButton* stat_KitButton(HWND hWndChild)
+{
+    return dynamic_cast<CExtButton*>(CWnd::FromHandlePermanent(hWndChild));
+}
+
 bool stat_ChildMatchesMnemonic(HWND hWndChild, TCHAR ch)
 {
+    if (CExtButton* pButton = stat_KitButton(hWndChild))
+        return pButton->MatchesMnemonic((UINT)(BYTE)ch, true);
     char szClass[16] = {};
     if (::GetClassNameA(hWndChild, szClass, (int)sizeof(szClass)) <= 0 || ::lstrcmpiA(szClass, "Button") != 0)
         return false;
@@ -276,6 +287,8 @@ bool CExtResizableDialog::RdTranslateMnemonic(MSG* pMsg)
             if (::GetFocus() != hWndChild)
                 ::SetFocus(hWndChild);
         }
+        else if (CExtButton* pButton = stat_KitButton(hWndChild))
+            pButton->OnMnemonicClick(true);
         else
             ::SendMessageA(hWndChild, BM_CLICK, 0, 0);
         return true;

@@ -102,28 +102,6 @@ bool stat_IsChildPaintedOver(HDC hDC, HWND hWndParent, HWND hWndChild, LPVOID pC
 // on first use, made again when the colour changes, freed at process exit.
 HBRUSH stat_GetDialogBrush(COLORREF clr);
 
-namespace ws_detail
-{
-// Showing a popup menu belongs to the popup menu's tracking; while the menus
-// in this tree cannot track yet, nothing is shown and the caller keeps (and
-// deletes) its menu.
-template <class TMenu, class = void>
-struct CPopupTracker
-{
-    static constexpr bool g_bAvailable = false;
-    static bool Track(TMenu*, UINT, int, int, const RECT*) { return false; }
-};
-template <class TMenu>
-struct CPopupTracker<TMenu, std::void_t<decltype(std::declval<TMenu&>().TrackPopupMenu(0u, 0, 0, (const RECT*)NULL))>>
-{
-    static constexpr bool g_bAvailable = true;
-    static bool Track(TMenu* pMenu, UINT nFlags, int x, int y, const RECT* pExclude)
-    {
-        return pMenu->TrackPopupMenu(nFlags, x, y, pExclude);
-    }
-};
-} // namespace ws_detail
-
 template <class TBase, UINT_PTR nTimerId>
 class CExtWS : public TBase
 {
@@ -764,7 +742,7 @@ protected:
     // menu then belongs to the popup-menu site).
     bool WsTrackSystemPopup(CExtPopupMenuWnd* pPopup, UINT nFlags, POINT pt, const RECT& rcExclude)
     {
-        return ws_detail::CPopupTracker<CExtPopupMenuWnd>::Track(pPopup, nFlags, pt.x, pt.y, &rcExclude);
+        return pPopup->TrackPopupMenu(nFlags, pt.x, pt.y, &rcExclude);
     }
 
     // Dialogs, property pages and property sheets do their set-up at
