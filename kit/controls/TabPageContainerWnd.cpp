@@ -1,6 +1,7 @@
 // The tab page container: its window class, the strip it makes, its pages,
 // switching between them, its background and its keyboard shortcuts.
 #include "controls/TabPageContainerWnd.h"
+#include "controls/ControlClass.h"
 #include <algorithm>
 
 const char* const CExtTabPageContainerWnd::g_pszClassName = "Quarvel-TabPageContainer";
@@ -31,24 +32,7 @@ CExtTabPageContainerWnd::~CExtTabPageContainerWnd()
 bool CExtTabPageContainerWnd::RegisterTabPageContainerClass()
 {
     static bool g_bRegistered = false;
-    if (g_bRegistered)
-        return true;
-    HINSTANCE hInst = AfxGetInstanceHandle();
-    WNDCLASSA wc = {};
-    if (::GetClassInfoA(hInst, g_pszClassName, &wc))
-    {
-        g_bRegistered = true;
-        return true;
-    }
-    wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_GLOBALCLASS;
-    wc.lpfnWndProc = ::DefWindowProcA;
-    wc.hInstance = hInst;
-    wc.hCursor = ::LoadCursor(NULL, IDC_ARROW);
-    wc.lpszClassName = g_pszClassName;
-    if (!AfxRegisterClass(&wc))
-        return false;
-    g_bRegistered = true;
-    return true;
+    return stat_RegisterControlClass(g_pszClassName, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_GLOBALCLASS, g_bRegistered);
 }
 
 bool CExtTabPageContainerWnd::Create(CWnd* pParent, const RECT& rc, UINT nID, DWORD dwStyle, CCreateContext* pContext)

@@ -1,5 +1,6 @@
 // The tab strip's window class, creation, item list, selection and styles.
 #include "controls/TabWnd.h"
+#include "controls/ControlClass.h"
 #include <algorithm>
 #include <atomic>
 
@@ -121,24 +122,7 @@ CExtTabWnd::~CExtTabWnd()
 bool CExtTabWnd::RegisterTabWndClass()
 {
     static bool g_bRegistered = false;
-    if (g_bRegistered)
-        return true;
-    HINSTANCE hInst = AfxGetInstanceHandle();
-    WNDCLASSA wc = {};
-    if (::GetClassInfoA(hInst, g_pszClassName, &wc))
-    {
-        g_bRegistered = true;
-        return true;
-    }
-    wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_OWNDC;
-    wc.lpfnWndProc = ::DefWindowProcA;
-    wc.hInstance = hInst;
-    wc.hCursor = ::LoadCursor(NULL, IDC_ARROW);
-    wc.lpszClassName = g_pszClassName;
-    if (!AfxRegisterClass(&wc))
-        return false;
-    g_bRegistered = true;
-    return true;
+    return stat_RegisterControlClass(g_pszClassName, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_OWNDC, g_bRegistered);
 }
 
 bool CExtTabWnd::Create(CWnd* pParent, const RECT& rc, UINT nID, DWORD dwWindowStyle, DWORD dwTabWndStyle,
