@@ -205,10 +205,34 @@ screenshot() {
   echo "$f"
 }
 
-# "r g b" of the pixel (x, y) of the picture $1.
-pixel() {
-  convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- 2>/dev/null |
-    sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' | head -1
+# Saves the screen rectangle $2..$5 ("l t r b") quickly, as a PPM named $1;
+# prints the picture's name for pixel and pixels ("path@l,t").
+grab() {
+  local f="$E2E_OUT/$1.ppm"
+  import -window root -crop "$(( $4 - $2 ))x$(( $5 - $3 ))+$2+$3" +repage -depth 8 "$f" 2>/dev/null || true
+  echo "$f@$2,$3"
+}
+
+# The file of the picture $1 and where its upper-left pixel lies on screen:
+# "path x y".
+picture_origin() {
+  if [[ "$1" == *@* ]]; then
+    local o=${1##*@}
+    echo "${1%@*} ${o%,*} ${o#*,}"
+  else
+    echo "$1 0 0"
+  fi
+}
+
+# "r g b" of the screen pixel (x, y) in the picture $1 (a screenshot or a grab).
+pixel() { region_mean "$1" "$2" "$3" $(( $2 + 1 )) $(( $3 + 1 )); }
+
+# The mean colour "r g b" of the screen rectangle $2..$5 in the picture $1.
+region_mean() {
+  local path ox oy
+  read -r path ox oy <<<"$(picture_origin "$1")"
+  convert "$path" -crop "$(( $4 - $2 ))x$(( $5 - $3 ))+$(( $2 - ox ))+$(( $3 - oy ))" +repage -scale '1x1!' \
+    -depth 8 txt:- 2>/dev/null | sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' | head -1
 }
 
 # The system colour named $1 ("ButtonFace", "Window", ...) as "r g b".

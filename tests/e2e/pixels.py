@@ -1,5 +1,12 @@
 #!/usr/bin/env python3
-"""Picture analyses of the end-to-end tests, on screenshots saved as PNG.
+"""Picture analyses of the end-to-end tests, on screenshots.
+
+FILE is a PNG of the whole screen, or "PATH.ppm@X,Y": a binary PPM of a part
+of the screen whose upper-left pixel lies at screen (X, Y). Coordinates are
+screen coordinates either way.
+
+  pixels.py pixel FILE X Y
+      the colour of one pixel, "r g b"
 
   pixels.py runs FILE L T R B
       the lengths of the horizontal runs of dark pixels inside the rectangle
@@ -10,25 +17,41 @@
       the mean colour of the rectangle, "r g b"
 
 Dark means every channel below 100. The picture is read through ImageMagick
-as plain PPM, so nothing beyond the standard library is needed.
+as binary PPM, so nothing beyond the standard library is needed.
 """
 import subprocess
 import sys
 
 
-def load(path, left, top, right, bottom):
-    w, h = right - left, bottom - top
-    raw = subprocess.run(
-        ["convert", path, "-crop", f"{w}x{h}+{left}+{top}", "+repage", "-depth", "8", "ppm:-"],
-        check=True, capture_output=True).stdout
-    # Header: P6 width height maxval, then the bytes.
+def parse_ppm(raw):
+    # Header: P6 width height maxval, one whitespace, then the bytes.
     parts = raw.split(maxsplit=4)
-    width, height = int(parts[1]), int(parts[2])
-    data = parts[4]
+    if parts[0] != b"P6" or int(parts[3]) != 255:
+        raise SystemExit("not an 8-bit binary PPM")
+    return int(parts[1]), int(parts[2]), parts[4]
+
+
+def load(spec, left, top, right, bottom):
+    """The pixels of the screen rectangle as rows of (r, g, b)."""
+    if "@" in spec:
+        path, origin = spec.rsplit("@", 1)
+        ox, oy = (int(v) for v in origin.split(","))
+        with open(path, "rb") as f:
+            width, height, data = parse_ppm(f.read())
+        left, right, top, bottom = left - ox, right - ox, top - oy, bottom - oy
+        if left < 0 or top < 0 or right > width or bottom > height:
+            raise SystemExit(f"rectangle outside the grabbed part of the screen")
+    else:
+        w, h = right - left, bottom - top
+        raw = subprocess.run(
+            ["convert", spec, "-crop", f"{w}x{h}+{left}+{top}", "+repage", "-depth", "8", "ppm:-"],
+            check=True, capture_output=True).stdout
+        width, height, data = parse_ppm(raw)
+        left, top, right, bottom = 0, 0, width, height
     rows = []
-    for y in range(height):
+    for y in range(top, bottom):
         row = []
-        for x in range(width):
+        for x in range(left, right):
             i = 3 * (y * width + x)
             row.append((data[i], data[i + 1], data[i + 2]))
         rows.append(row)
@@ -54,6 +77,10 @@ def runs(rows):
 
 def main(argv):
     cmd, path = argv[1], argv[2]
+    if cmd == "pixel":
+        x, y = int(argv[3]), int(argv[4])
+        print(" ".join(str(c) for c in load(path, x, y, x + 1, y + 1)[0][0]))
+        return
     rect = [int(v) for v in argv[3:7]]
     rows = load(path, *rect)
     if cmd == "runs":
