@@ -49,8 +49,7 @@ BOOL CZelkApp::InitInstance()
     // A dialog that could not be made at all (-1) must not look like a
     // normal run to whoever started the program: the process then ends with
     // a non-zero exit code. Closing the dialog in any way ends with 0.
-    if (dlg.DoModal() == -1)
-        m_nExitCode = 1;
+    m_nExitCode = (dlg.DoModal() == -1) ? 1 : 0;
 
     // No message loop of our own: the process ends here.
     return FALSE;
