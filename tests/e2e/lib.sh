@@ -28,6 +28,10 @@ fail() {
 
 # Whatever happens, no Zelk is left running for the next script.
 e2e_cleanup() {
+  if [[ -n "${LISTER_PID:-}" ]]; then
+    kill "$LISTER_PID" 2>/dev/null
+    wait "$LISTER_PID" 2>/dev/null
+  fi
   if [[ -n "$ZELK_PID" ]] && kill -0 "$ZELK_PID" 2>/dev/null; then
     kill "$ZELK_PID" 2>/dev/null
     wait "$ZELK_PID" 2>/dev/null
@@ -82,22 +86,35 @@ wait_exit() {
   return 124
 }
 
+# One ZelkWindows helper runs for the whole script (started here, so that
+# $(...) subshells share it) and answers each request at once.
+LISTER_PID=""
+coproc LISTER { exec wine "$E2E_ZELK_WINDOWS" serve 2>/dev/null; }
+LISTER_PID=$LISTER_PID
+exec {LISTER_IN}>&"${LISTER[1]}" {LISTER_OUT}<&"${LISTER[0]}"
+
+# Sends the request $1 to the helper and prints its answer.
+ask_lister() {
+  echo "$1" >&"$LISTER_IN" || fail "the window lister is gone"
+  local line
+  while IFS= read -r -t 30 line <&"$LISTER_OUT"; do
+    line=${line%$'\r'}
+    [[ "$line" == END ]] && return 0
+    echo "$line"
+  done
+  fail "the window lister did not answer '$1'"
+}
+
 # The top-level windows of Zelk, one per line, tab-separated:
 #   TOP hwnd class visible enabled "l t r b" "client l t r b" title
-zelk_windows() {
-  wine "$E2E_ZELK_WINDOWS" top </dev/null 2>/dev/null | tr -d '\r'
-}
+zelk_windows() { ask_lister top; }
 
 # The child windows of Zelk's visible window titled $1:
 #   CTL id class visible "l t r b" text
-zelk_controls() {
-  wine "$E2E_ZELK_WINDOWS" controls "$1" </dev/null 2>/dev/null | tr -d '\r'
-}
+zelk_controls() { ask_lister "controls $1"; }
 
 # SM_CXFRAME SM_CYFRAME SM_CXICON SM_CYICON SM_CYMENUCHECK "work l t r b"
-system_metrics() {
-  wine "$E2E_ZELK_WINDOWS" metrics </dev/null 2>/dev/null | tr -d '\r'
-}
+system_metrics() { ask_lister metrics; }
 
 # The window rectangle "l t r b" of the visible window titled $1 (optionally
 # only when enabled is $2); fails when there is none.
@@ -177,6 +194,51 @@ wait_popup_settled() {
     sleep 0.25
   done
   return 1
+}
+
+# Milliseconds since the epoch, and sleeping until such a time.
+now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
+sleep_until() {
+  local d=$(( $1 - $(now_ms) ))
+  (( d > 0 )) && sleep "$(( d / 1000 )).$(printf %03d $(( d % 1000 )))"
+  return 0
+}
+
+# A collapsed menu expands by itself four seconds after it opened (or after
+# its selection last changed), so what must be seen before that is looked at
+# once, quickly, and the look only counts when it was over in time. Opens the
+# menu with the keys or clicks of the command "$@", waits for the fade-in and
+# reads the listing once: sets MENU_RECT and SHADOW_RECT (empty when none) and
+# MENU_KEY_MS, the time just before the command. Returns 2 when the listing
+# ended too late to show the menu as it opened.
+open_menu_quick() {
+  MENU_KEY_MS=$(now_ms)
+  "$@"
+  sleep_until $(( MENU_KEY_MS + 900 ))
+  local list
+  list=$(zelk_windows)
+  MENU_RECT=$(awk -F'\t' '$1 == "TOP" && $4 == 1 && $3 ~ /^Afx:/ { print $6; exit }' <<<"$list")
+  SHADOW_RECT=$(awk -F'\t' '$1 == "TOP" && $4 == 1 && $3 == "Quarvel Shadow" { print $6; exit }' <<<"$list")
+  SYSTEM_MENU_SHOWN=$(awk -F'\t' '$1 == "TOP" && $4 == 1 && $3 == "#32768" { print 1; exit }' <<<"$list")
+  in_time "$MENU_KEY_MS" || return 2
+  return 0
+}
+
+# True when now is still well within the four seconds after the time $1.
+in_time() { (( $(now_ms) < $1 + 3700 )); }
+
+# Runs the command "$@" up to three times while it answers 2 (it was too
+# slow to tell, on a busy machine); each retry first closes any open menu.
+retry_slow() {
+  local rc
+  for attempt in 1 2 3; do
+    "$@"; rc=$?
+    [[ $rc != 2 ]] && return $rc
+    echo "($1: too slow to tell, attempt $attempt)" >&2
+    xdotool key Escape; sleep 0.3
+    [[ -n "$(kit_popups)" ]] && { xdotool key Escape; sleep 0.3; }
+  done
+  fail "$1: three attempts went wrong in time (the menu expanded too early, or the machine was too slow to tell)"
 }
 
 wait_no_popup() {

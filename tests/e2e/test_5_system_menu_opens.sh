@@ -9,17 +9,22 @@
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 
-# Checks the open menu: one kit popup with its upper-left corner at $1 $2, no
-# system menu window, the shadow, and the collapsed strip. $3 names the row.
+# Opens the menu with the command "$2"... and checks it: one kit popup with
+# its upper-left corner at $WANT_X $WANT_Y, no system menu window, the
+# shadow, and the collapsed strip. $1 names the row. The look at the strip
+# must be over before the menu expands by itself (2: too late to tell).
 check_menu() {
-  local want_x=$1 want_y=$2 row=$3 popup l t r b shot
-  popup=$(wait_popup_settled) || fail "$row: no kit popup menu opened"
-  read -r l t r b <<<"$popup"
-  [[ -z "$(system_menus)" ]] || fail "$row: the system's own menu window is shown"
-  [[ "$l $t" == "$want_x $want_y" ]] || fail "$row: menu at $l $t, expected $want_x $want_y"
-  grep -qx "[0-9a-fA-F]* $l $t $(( r + 4 )) $(( b + 4 ))" <<<"$(shadow_windows)" ||
-    fail "$row: no shadow window 4 pixels larger than the menu ($popup): $(shadow_windows)"
-  shot=$(screenshot "menu-$row")
+  local row=$1; shift
+  open_menu_quick "$@" || return 2
+  [[ -n "$MENU_RECT" ]] || fail "$row: no kit popup menu opened: $(zelk_windows)"
+  local l t r b
+  read -r l t r b <<<"$MENU_RECT"
+  local shot; shot=$(grab "menu-$row" $(( l - 2 )) $(( t - 2 )) $(( r + 20 )) $(( b + 20 )))
+  in_time "$MENU_KEY_MS" || return 2
+  [[ -z "$SYSTEM_MENU_SHOWN" ]] || fail "$row: the system's own menu window is shown"
+  [[ "$l $t" == "$WANT_X $WANT_Y" ]] || fail "$row: menu at $l $t, expected $WANT_X $WANT_Y"
+  [[ "$SHADOW_RECT" == "$l $t $(( r + 4 )) $(( b + 4 ))" ]] ||
+    fail "$row: no shadow window 4 pixels larger than the menu ($MENU_RECT): '$SHADOW_RECT'"
   # The shadow darkens what lies right of and below the menu.
   local face=$(office_xp_face) s
   for s in "$(( r + 1 )) $(( t + 10 ))" "$(( l + 10 )) $(( b + 1 ))"; do
@@ -34,7 +39,13 @@ check_menu() {
   cols=$(pixels dark-columns "$shot" $(( l + 1 )) $(( b - 2 - h )) $(( r - 1 )) $(( b - 2 )))
   read -r lo hi <<<"$cols"
   (( lo >= 0 && l + 1 + lo >= cx - 8 && l + 1 + hi <= cx + 8 )) ||
-    fail "$row: no expand chevron alone in the bottom strip (dark columns $cols of $popup)"
+    fail "$row: no expand chevron alone in the bottom strip (dark columns $cols of $MENU_RECT)"
+  echo "$row: menu $MENU_RECT, shadow $SHADOW_RECT"
+}
+
+close_menu() {
+  keys Escape
+  wait_no_popup || fail "Escape did not close the menu"
 }
 
 reset_registry
@@ -43,27 +54,26 @@ read -r wl wt wr wb <<<"$MAIN_RECT"
 read -r cl ct cr cb <<<"$(client_rect Zelk)"
 frame=$(system_metrics | cut -f2)
 
-keys alt+space
-check_menu $(( wl + frame )) "$ct" alt-space
-keys Escape
-wait_no_popup || fail "Escape did not close the menu"
+WANT_X=$(( wl + frame )); WANT_Y=$ct
+retry_slow check_menu alt-space keys alt+space
+close_menu
 
 # The window icon sits at the caption's left end.
-click_at $(( wl + frame + 6 )) $(( (wt + ct) / 2 ))
-check_menu $(( wl + frame )) "$ct" icon-click
-keys Escape
-wait_no_popup || fail "Escape did not close the menu"
+retry_slow check_menu icon-click click_at $(( wl + frame + 6 )) $(( (wt + ct) / 2 ))
+close_menu
 
 # Right button down on the caption opens it at the cursor; the release leaves
 # it open and chooses nothing.
-x=$(( (wl + wr) / 2 )); y=$(( (wt + ct) / 2 ))
-xdotool mousemove $x $y; sleep 0.2
-xdotool mousedown 3; sleep 0.6
-xdotool mouseup 3; sleep 0.6
-check_menu $x $y caption-right-click
+WANT_X=$(( (wl + wr) / 2 )); WANT_Y=$(( (wt + ct) / 2 ))
+right_click() {
+  xdotool mousemove $WANT_X $WANT_Y; sleep 0.2
+  xdotool mousedown 3; sleep 0.3
+  xdotool mouseup 3
+}
+retry_slow check_menu caption-right-click right_click
 [[ "$(window_rect Zelk)" == "$MAIN_RECT" ]] || fail "the release changed the dialog"
-keys Escape
-wait_no_popup || fail "Escape did not close the menu"
+[[ -n "$(kit_popups)" ]] || fail "the menu closed after the release"
+close_menu
 sleep 0.3
 [[ "$(window_rect Zelk)" == "$MAIN_RECT" ]] || fail "the dialog changed after the menu closed"
 kill -0 "$ZELK_PID" 2>/dev/null || fail "Zelk ended"

@@ -43,12 +43,6 @@ grab_menu() {
   grab "$1" $(( m[0] - 2 )) $(( m[1] - 2 )) $(( m[2] + 40 )) $(( m[3] + 60 ))
 }
 
-open_menu() {
-  keys alt+space
-  sleep 0.8  # the fade-in
-  shows_collapsed "$(grab_menu "$1-collapsed")" || fail "$1: the menu did not open collapsed"
-}
-
 check_expanded() {
   local row=$1 expanded
   expanded=$(wait_popup_settled) || fail "$row: the menu closed"
@@ -69,60 +63,96 @@ check_expanded() {
 reset_registry
 start_zelk_and_wait
 
-# The collapsed menu's rectangle, then Ctrl+Down.
-keys alt+space
-COLLAPSED=$(wait_popup_settled) || fail "no kit popup menu opened"
-shows_collapsed "$(screenshot ctrl-down-collapsed)" || fail "ctrl-down: the menu did not open collapsed"
-keys ctrl+Down
-check_expanded ctrl-down
+# Each row answers 2 when the machine was too slow to look in time (see
+# open_menu_quick) or the menu expanded by itself earlier than the row could
+# tell apart from a fault; it is then tried again, and three such attempts
+# fail.
 
-# Down until the strip is highlighted (its look changes), then Enter.
-# Every step is quick: four seconds without a change of selection would
-# expand the menu by itself.
-keys alt+space
-sleep 0.8
-before=$(region_mean "$(grab_menu strip)" $(strip_rect))
-found=0
-for _ in $(seq 1 12); do
-  keys Down
-  shot=$(grab_menu strip)
-  shows_grown "$shot" && fail "down-enter: the menu expanded before the strip was reached"
-  if [[ "$(region_mean "$shot" $(strip_rect))" != "$before" ]]; then found=1; break; fi
-done
-(( found )) || fail "down-enter: Down never highlighted the expand strip"
-keys Return
-check_expanded down-enter
+# The collapsed menu's rectangle, then Ctrl+Down.
+row_ctrl_down() {
+  open_menu_quick keys alt+space || return 2
+  [[ -n "$MENU_RECT" ]] || fail "ctrl-down: no kit popup menu opened"
+  COLLAPSED=$MENU_RECT
+  local shot; shot=$(grab_menu ctrl-down-collapsed)
+  in_time "$MENU_KEY_MS" || return 2
+  shows_collapsed "$shot" || fail "ctrl-down: the menu did not open collapsed"
+  keys ctrl+Down
+  check_expanded ctrl-down
+}
+
+# Down until the strip is highlighted (its look changes), then Enter. Every
+# Down restarts the four seconds.
+row_down_enter() {
+  local tk shot first before now
+  tk=$(now_ms)
+  keys alt+space
+  sleep 0.8
+  first=$(grab_menu strip-0)
+  before=$(region_mean "$first" $(strip_rect))
+  # Between two Downs only the quick look at the strip is made: every Down
+  # must come well within four seconds of the one before.
+  for i in $(seq 1 12); do
+    tk=$(now_ms)
+    keys Down
+    shot=$(grab_menu "strip-$i")
+    in_time "$tk" || return 2
+    now=$(region_mean "$shot" $(strip_rect))
+    [[ "$now" == "$before" ]] && continue
+    # On a busy machine the menu may have reached its four seconds before
+    # the key arrived: that attempt cannot tell.
+    shows_grown "$shot" && return 2
+    shows_collapsed "$first" || fail "down-enter: the menu did not open collapsed"
+    keys Return
+    check_expanded down-enter
+    return 0
+  done
+  fail "down-enter: Down never highlighted the expand strip"
+}
 
 # Resting the mouse on the strip expands the menu within about a second. A
-# Down just before restarts the four-second delay, so only the rest can have
+# Down just before restarts the four seconds, so only the rest can have
 # expanded it when it is looked at 1.6 seconds later.
-keys alt+space
-sleep 0.8
-collapsed=$(grab_menu mouse-rest-collapsed)
-keys Down
-read -r l t r b <<<"$(strip_rect)"
-xdotool mousemove $(( (l + r) / 2 )) $(( (t + b) / 2 ))
-sleep 1.6
-rested=$(grab_menu mouse-rest-1.6s)
-shows_collapsed "$collapsed" || fail "mouse-rest: the menu did not open collapsed"
-shows_grown "$rested" || fail "mouse-rest: not expanded 1.6 s after resting on the strip"
-check_expanded mouse-rest
-xdotool mousemove 2 2
+row_mouse_rest() {
+  local tk collapsed rested l t r b
+  tk=$(now_ms)
+  keys alt+space
+  sleep 0.8
+  collapsed=$(grab_menu mouse-rest-collapsed)
+  in_time "$tk" || return 2
+  tk=$(now_ms)
+  keys Down
+  read -r l t r b <<<"$(strip_rect)"
+  xdotool mousemove $(( (l + r) / 2 )) $(( (t + b) / 2 ))
+  sleep 1.6
+  rested=$(grab_menu mouse-rest-1.6s)
+  in_time "$tk" || { xdotool mousemove 2 2; return 2; }
+  shows_collapsed "$collapsed" || fail "mouse-rest: the menu did not open collapsed"
+  shows_grown "$rested" || fail "mouse-rest: not expanded 1.6 s after resting on the strip"
+  check_expanded mouse-rest
+  xdotool mousemove 2 2
+}
 
 # Without a key the menu stays collapsed for a while and then expands. The
 # pictures are taken at their times and looked at afterwards.
-now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
-sleep_until() { local d=$(( $1 - $(now_ms) )); (( d > 0 )) && sleep "$(( d / 1000 )).$(printf %03d $(( d % 1000 )))"; }
-keys alt+space
-t0=$(now_ms)
-sleep_until $(( t0 + 800 ))
-early=$(grab_menu wait-0.8s)
-sleep_until $(( t0 + 2500 ))
-later=$(grab_menu wait-2.5s)
-shows_collapsed "$early" || fail "wait: the menu did not open collapsed"
-shows_collapsed "$later" || fail "wait: expanded long before the delay"
-sleep_until $(( t0 + 5500 ))
-check_expanded wait
+row_wait() {
+  local tk early later
+  tk=$(now_ms)
+  keys alt+space
+  sleep_until $(( tk + 800 ))
+  early=$(grab_menu wait-0.8s)
+  sleep_until $(( tk + 2500 ))
+  later=$(grab_menu wait-2.5s)
+  in_time "$tk" || return 2
+  shows_collapsed "$early" || fail "wait: the menu did not open collapsed"
+  shows_collapsed "$later" || return 2  # expanded early, or too slow to tell
+  sleep_until $(( tk + 5500 ))
+  check_expanded wait
+}
+
+retry_slow row_ctrl_down
+retry_slow row_down_enter
+retry_slow row_mouse_rest
+retry_slow row_wait
 
 keys Escape
 wait_exit; rc=$?

@@ -11,6 +11,11 @@
 //       CTL <id> <class> <visible> <window l t r b> <text>
 //   ZelkWindows metrics
 //       METRICS <SM_CXFRAME> <SM_CYFRAME> <SM_CXICON> <SM_CYICON> <SM_CYMENUCHECK> <work l t r b>
+//   ZelkWindows serve
+//     reads such requests ("top", "controls TITLE", "metrics") one a line
+//     from standard input and answers each with its lines and a line "END",
+//     until the input ends: a script keeps one helper running and asks it
+//     quickly, without starting a program for every look.
 // Fields are separated by tabs; rectangles are in screen coordinates, their
 // four numbers separated by spaces. Exit code 0, or 1 when no Zelk process
 // (or no such window) exists, 2 on a usage error.
@@ -131,11 +136,31 @@ int ListMetrics()
     std::putchar('\n');
     return 0;
 }
+
+int Serve()
+{
+    char szLine[512];
+    while (std::fgets(szLine, (int)sizeof(szLine), stdin) != NULL)
+    {
+        szLine[std::strcspn(szLine, "\r\n")] = '\0';
+        if (std::strcmp(szLine, "top") == 0)
+            ListTop();
+        else if (std::strncmp(szLine, "controls ", 9) == 0)
+            ListControls(szLine + 9);
+        else if (std::strcmp(szLine, "metrics") == 0)
+            ListMetrics();
+        std::printf("END\n");
+        std::fflush(stdout);
+    }
+    return 0;
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
     int nResult = 2;
+    if (argc == 2 && std::strcmp(argv[1], "serve") == 0)
+        return Serve();
     if (argc == 2 && std::strcmp(argv[1], "top") == 0)
         nResult = ListTop();
     else if (argc == 3 && std::strcmp(argv[1], "controls") == 0)
