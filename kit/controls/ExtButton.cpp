@@ -330,11 +330,119 @@ void CExtButton::OnButtonClick(bool bByKeyboard, bool bDropDownPart)
 
 bool CExtButton::TrackDropDownMenu(bool bByKeyboard)
 {
-    UNUSED_ALWAYS(bByKeyboard);
-    // Showing the menu needs the kit's popup-menu tracking, which this build
-    // does not have yet: the drop-down part is drawn and a click on it shows
-    // nothing.
-    return false;
+    HWND hWnd = m_hWnd;
+    if (hWnd == NULL || !::IsWindow(hWnd) || !HasDropDownMenu())
+        return false;
+    // The menu's commands go to the parent; a button without one has no
+    // window to tell.
+    HWND hWndReceiver = ::GetParent(hWnd);
+    if (hWndReceiver == NULL || !::IsWindow(hWndReceiver))
+        return false;
+    LPCTSTR lpszProfile = g_CommandManagerHolder->ProfileNameForWindow(hWnd);
+    if (lpszProfile != NULL)
+        g_CommandManagerHolder->ImportMenuHandle(lpszProfile, m_menu.GetSafeHmenu(), false, true, true);
+
+    // The factory asks the windows from this button up whether one of them
+    // supplies the menu object; such a handler may do anything meanwhile.
+    CExtPopupBaseWnd* pBase =
+        CExtPopupMenuWnd::InstantiatePopupMenu(hWnd, RUNTIME_CLASS(CExtPopupMenuWnd), this);
+    CExtPopupMenuWnd* pPopup = DYNAMIC_DOWNCAST(CExtPopupMenuWnd, pBase);
+    if (pPopup == NULL || !IsStillAttached(hWnd) || !HasDropDownMenu())
+    {
+        // Not a menu this button can show (or no button left to show it):
+        // the object is ours until tracking takes it.
+        delete pBase;
+        return false;
+    }
+    if (!pPopup->CreatePopupMenu(hWndReceiver) ||
+        !pPopup->UpdateFromMenu(hWndReceiver, &m_menu, false, true, m_bMenuBuildFlag))
+    {
+        delete pPopup;
+        return false;
+    }
+
+    // Below the button, left edges aligned (by default), with the button as
+    // the rectangle the menu keeps clear of.
+    CRect rcButton;
+    ::GetWindowRect(hWnd, &rcButton);
+    const CPoint ptCentre = rcButton.CenterPoint();
+    const bool bReturnsCommand = (m_dwButtonState & BS_STATE_MENU_RETURNS_COMMAND) != 0;
+    UINT nFlags = (UINT)m_dwMenuAlignment | CExtPopupMenuWnd::TMF_OPENER_COOKIE;
+    if (bByKeyboard)
+        nFlags |= CExtPopupMenuWnd::TMF_SELECT_ANY;
+    if (bReturnsCommand)
+        nFlags |= CExtPopupMenuWnd::TMF_SYNCHRONOUS | CExtPopupMenuWnd::TMF_NO_DELIVER;
+
+    ::SetFocus(hWnd);
+    if (!IsStillAttached(hWnd) || !::IsWindow(hWndReceiver))
+    {
+        delete pPopup;
+        return false;
+    }
+
+    // Synchronous tracking runs a message loop: this button may be
+    // destroyed, even deleted, before it returns. The scope keeps a
+    // self-deleting object until this frame has finished with it; whether
+    // the button still stands is asked of its window handle afterwards.
+    UINT nCmd = 0;
+    bool bTracked = false;
+    {
+        CWnd::CDispatchScope scope(this);
+        bTracked = pPopup->TrackPopupMenu(nFlags, ptCentre.x, ptCentre.y, &rcButton, this, NULL,
+                                          bReturnsCommand ? &nCmd : NULL, true);
+        if (!bTracked)
+        {
+            // Nothing was shown: the menu is still ours, and deleted once.
+            delete pPopup;
+            return false;
+        }
+        // From here on the popup-menu site owns the menu.
+        if (!bReturnsCommand || nCmd == 0)
+            return true; // delivered by the menu, or dismissed without a choice
+        if (IsStillAttached(hWnd) && m_bAdoptMenuCommand)
+            AdoptMenuCommand(nCmd);
+    }
+    // The choice belongs to the parent even when the button went meanwhile.
+    if (::IsWindow(hWndReceiver))
+        ::SendMessageA(hWndReceiver, WM_COMMAND, MAKEWPARAM((WORD)nCmd, 0), 0);
+    return true;
+}
+
+bool CExtButton::IsStillAttached(HWND hWnd) const
+{
+    return hWnd != NULL && ::IsWindow(hWnd) && CWnd::FromHandlePermanent(hWnd) == this;
+}
+
+void CExtButton::AdoptMenuCommand(UINT nCmdID)
+{
+    CString sText;
+    CExtCmdIcon* pIcon = NULL;
+    LPCTSTR lpszProfile = g_CommandManagerHolder->ProfileNameForWindow(m_hWnd);
+    if (lpszProfile != NULL)
+    {
+        if (CExtCmdItem* pCmd = g_CommandManagerHolder->GetCommand(lpszProfile, nCmdID))
+            sText = !pCmd->m_sMenuText.IsEmpty() ? pCmd->m_sMenuText : pCmd->m_sToolbarText;
+        pIcon = g_CommandManagerHolder->GetCommandIcon(lpszProfile, nCmdID);
+    }
+    // A menu built with its own item states has no profile behind it: the
+    // item's text is in the menu.
+    if (sText.IsEmpty())
+    {
+        char szText[256] = "";
+        if (::GetMenuStringA(m_menu.GetSafeHmenu(), nCmdID, szText, (int)sizeof(szText), MF_BYCOMMAND) > 0)
+            sText = szText;
+    }
+    // The accelerator part after a tab is not part of a button's caption.
+    const int nTab = sText.Find('\t');
+    if (nTab >= 0)
+        sText = sText.Left(nTab);
+    if (pIcon != NULL && !pIcon->IsEmpty())
+        m_icon = *pIcon;
+    else
+        m_icon.Empty();
+    if (!sText.IsEmpty())
+        SetWindowText(sText);
+    InvalidateButton();
 }
 
 bool CExtButton::PutToPopupMenu(CExtPopupMenuWnd* pPopup)

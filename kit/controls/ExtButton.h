@@ -67,7 +67,10 @@ public:
     // --- operations ----------------------------------------------------------
     virtual bool IsButtonEnabled() const;
     virtual void OnButtonClick(bool bByKeyboard, bool bDropDownPart);
-    // Shows the drop-down menu; false when there is none or nothing was shown.
+    // Shows the drop-down menu below the button for the parent window; false
+    // when there is none or nothing was shown (the menu object is deleted
+    // then). In the returns-command mode the call waits for the choice and
+    // sends a chosen command (never a dismissal) to the parent itself.
     virtual bool TrackDropDownMenu(bool bByKeyboard);
     virtual bool HasDropDownMenu() const;
     // Adds the drop-down menu to pPopup as a sub-menu captioned with the
@@ -183,6 +186,11 @@ protected:
     // rectangle, without frames.
     void ResetAnimationClient();
     void InvalidateButton();
+    // Whether hWnd (this button's window before a call that pumps messages)
+    // is still a window attached to this object.
+    bool IsStillAttached(HWND hWnd) const;
+    // Takes a chosen menu command's text and icon as the button's own.
+    void AdoptMenuCommand(UINT nCmdID);
     bool HoldsCapture() const;
     void TakeCapture();
     void LetCaptureGo();

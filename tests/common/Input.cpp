@@ -12,6 +12,14 @@ bool MakeActive(HWND hWnd, HWND hFocus)
     return PumpUntil([&]() { return ::GetForegroundWindow() == hWnd && ::GetFocus() == hFocus; });
 }
 
+bool MakeForeground(HWND hWnd)
+{
+    ::ShowWindow(hWnd, SW_SHOW);
+    ::SetForegroundWindow(hWnd);
+    ::SetActiveWindow(hWnd);
+    return PumpUntil([&]() { return ::GetForegroundWindow() == hWnd; });
+}
+
 void SendKey(WORD vk, bool bUp)
 {
     INPUT input = {};
@@ -34,8 +42,10 @@ void MoveMouseTo(POINT ptScreen)
     const int cy = ::GetSystemMetrics(SM_CYSCREEN);
     INPUT input = {};
     input.type = INPUT_MOUSE;
-    input.mi.dx = (LONG)(((LONGLONG)ptScreen.x * 65536 + cx / 2) / cx);
-    input.mi.dy = (LONG)(((LONGLONG)ptScreen.y * 65536 + cy / 2) / cy);
+    // The system maps 0..65535 onto the screen and drops the fraction: the
+    // smallest value that maps to the pixel, rounded up, is that pixel.
+    input.mi.dx = (LONG)(((LONGLONG)ptScreen.x * 65536 + cx - 1) / cx);
+    input.mi.dy = (LONG)(((LONGLONG)ptScreen.y * 65536 + cy - 1) / cy);
     input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     ::SendInput(1, &input, sizeof(input));
 }

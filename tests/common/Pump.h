@@ -11,3 +11,9 @@ bool PumpUntil(const std::function<bool()>& cond, DWORD timeoutMs = 5000);
 // Pumps whatever is queued, for at most timeoutMs, and returns when the queue
 // is empty.
 void PumpPending(DWORD timeoutMs = 200);
+
+// The same with each message first offered to the framework windows from its
+// target up (PreTranslateMessage), as the framework's message loop does: the
+// kit's keyboard handling of buttons and dialogs runs there.
+bool PumpTranslatedUntil(const std::function<bool()>& cond, DWORD timeoutMs = 3000);
+void PumpTranslatedFor(DWORD ms);

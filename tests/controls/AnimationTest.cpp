@@ -230,13 +230,13 @@ protected:
         CRect rc;
         m_dlg.GetClientRect(&rc);
         rc.left = rc.right * 3 / 4;
-        InputMouseTo(ClientPointOnScreen(m_dlg.m_hWnd, rc));
-        ASSERT_TRUE(ActivateWithFocus(m_dlg.m_hWnd, m_dlg.m_btnCancel.m_hWnd));
+        MoveMouseTo(ClientPointOnScreen(m_dlg.m_hWnd, rc));
+        ASSERT_TRUE(MakeActive(m_dlg.m_hWnd, m_dlg.m_btnCancel.m_hWnd));
     }
     void TearDown() override
     {
         if (::GetKeyState(VK_LBUTTON) & 0x8000)
-            InputMouseButton(true);
+            SendMouseButton(MOUSEEVENTF_LEFTUP);
         PumpTranslatedFor(30);
         m_dlg.DestroyWindow();
         AfxDeleteTempObjects();
@@ -245,7 +245,7 @@ protected:
     {
         CRect rc;
         btn.GetClientRect(&rc);
-        InputMouseTo(ClientPointOnScreen(btn.m_hWnd, rc));
+        MoveMouseTo(ClientPointOnScreen(btn.m_hWnd, rc));
         PumpTranslatedUntil([&] { return (btn.GetButtonState() & CExtButton::BS_STATE_HOVER) != 0; });
     }
     CButtonTestDlg m_dlg;
@@ -259,7 +259,7 @@ TEST_F(ButtonAnimationTest, OfficeXPStartsNoTimerAndCapturesNoFrames)
     ASSERT_NE(0, btn.GetButtonState() & CExtButton::BS_STATE_HOVER);
     EXPECT_FALSE(btn.IsClientRunning(&btn));
     EXPECT_TRUE(btn.AreFramesEmpty());
-    InputMouseButton(false);
+    SendMouseButton(MOUSEEVENTF_LEFTDOWN);
     PumpTranslatedUntil([&] { return (btn.GetButtonState() & CExtButton::BS_STATE_PUSHED) != 0; });
     EXPECT_NE(0, btn.GetButtonState() & CExtButton::BS_STATE_PUSHED);
     EXPECT_FALSE(btn.IsClientRunning(&btn));

@@ -33,9 +33,9 @@ protected:
     void TearDown() override
     {
         if (::GetKeyState(VK_LBUTTON) & 0x8000)
-            InputMouseButton(true);
+            SendMouseButton(MOUSEEVENTF_LEFTUP);
         if (::GetKeyState(VK_SPACE) & 0x8000)
-            InputKey(VK_SPACE, true);
+            SendKey(VK_SPACE, true);
         PumpTranslatedFor(30);
         if (m_dlg.m_hWnd != NULL)
             m_dlg.DestroyWindow();
@@ -175,8 +175,8 @@ TEST_F(ExtButtonTest, ScenarioTableOfRealInput)
     {
         SCOPED_TRACE(sc.name);
         CExtButton& btn = ButtonById(m_dlg, sc.nID);
-        InputMouseTo(BlankPoint());
-        ASSERT_TRUE(ActivateWithFocus(m_dlg.m_hWnd, ButtonById(m_dlg, sc.nFocusID).m_hWnd));
+        MoveMouseTo(BlankPoint());
+        ASSERT_TRUE(MakeActive(m_dlg.m_hWnd, ButtonById(m_dlg, sc.nFocusID).m_hWnd));
         PumpTranslatedUntil([&] { return (btn.GetButtonState() & kInteraction) == 0; }, 1000);
         ASSERT_EQ(0, btn.GetButtonState() & kInteraction);
         m_dlg.m_commands.clear();
@@ -187,30 +187,30 @@ TEST_F(ExtButtonTest, ScenarioTableOfRealInput)
             switch (st.action)
             {
             case MoveIn:
-                InputMouseTo(PartPoint(btn, B::PART_MAIN));
+                MoveMouseTo(PartPoint(btn, B::PART_MAIN));
                 break;
             case MoveInMenu:
-                InputMouseTo(PartPoint(btn, B::PART_DROPDOWN));
+                MoveMouseTo(PartPoint(btn, B::PART_DROPDOWN));
                 break;
             case MoveOut:
-                InputMouseTo(BlankPoint());
+                MoveMouseTo(BlankPoint());
                 break;
             case Down:
-                InputMouseButton(false);
+                SendMouseButton(MOUSEEVENTF_LEFTDOWN);
                 break;
             case Up:
-                InputMouseButton(true);
+                SendMouseButton(MOUSEEVENTF_LEFTUP);
                 break;
             case SpaceDown:
-                InputKey(VK_SPACE, false);
+                SendKey(VK_SPACE, false);
                 break;
             case SpaceUp:
-                InputKey(VK_SPACE, true);
+                SendKey(VK_SPACE, true);
                 break;
             case Tab:
-                InputKey(VK_TAB, false);
+                SendKey(VK_TAB, false);
                 PumpTranslatedFor(30);
-                InputKey(VK_TAB, true);
+                SendKey(VK_TAB, true);
                 break;
             case DeactivateApp:
                 ::SendMessageA(btn.m_hWnd, WM_ACTIVATEAPP, FALSE, 0);
@@ -238,12 +238,12 @@ TEST_F(ExtButtonTest, ScenarioTableOfRealInput)
 TEST_F(ExtButtonTest, PressOnTheDropDownPartRecordsThePartAndDrawsItPressed)
 {
     CExtButton& btn = m_dlg.m_btnSplit;
-    ASSERT_TRUE(ActivateWithFocus(m_dlg.m_hWnd, m_dlg.m_btnOk.m_hWnd));
-    InputMouseTo(PartPoint(btn, B::PART_DROPDOWN));
+    ASSERT_TRUE(MakeActive(m_dlg.m_hWnd, m_dlg.m_btnOk.m_hWnd));
+    MoveMouseTo(PartPoint(btn, B::PART_DROPDOWN));
     PumpTranslatedFor(60);
-    InputMouseButton(false);
+    SendMouseButton(MOUSEEVENTF_LEFTDOWN);
     EXPECT_TRUE(PumpTranslatedUntil([&] { return btn.GetPressedPart() == B::PART_DROPDOWN; }));
-    InputMouseButton(true);
+    SendMouseButton(MOUSEEVENTF_LEFTUP);
     EXPECT_TRUE(PumpTranslatedUntil([&] { return btn.GetPressedPart() == B::PART_NONE; }));
     // The drop-down part is the right-hand 11 pixels.
     CRect rcClient, rcMenu = btn.GetPartRect(B::PART_DROPDOWN);
@@ -285,11 +285,11 @@ TEST_F(ExtButtonTest, DialogCodesFollowSetStyleWhileTheControlStaysOwnerDrawn)
 
 TEST_F(ExtButtonTest, EnterOnAFocusedOkOrCancelGivesItsId)
 {
-    ASSERT_TRUE(ActivateWithFocus(m_dlg.m_hWnd, m_dlg.m_btnOk.m_hWnd));
+    ASSERT_TRUE(MakeActive(m_dlg.m_hWnd, m_dlg.m_btnOk.m_hWnd));
     m_dlg.m_commands.clear();
-    InputKey(VK_RETURN, false);
+    SendKey(VK_RETURN, false);
     PumpTranslatedFor(30);
-    InputKey(VK_RETURN, true);
+    SendKey(VK_RETURN, true);
     PumpTranslatedUntil([&] { return !m_dlg.m_commands.empty(); });
     PumpTranslatedFor(60);
     ASSERT_EQ(1u, m_dlg.m_commands.size());
@@ -301,9 +301,9 @@ TEST_F(ExtButtonTest, EnterOnAFocusedOkOrCancelGivesItsId)
     ASSERT_TRUE(PumpTranslatedUntil([&] { return ::GetFocus() == m_dlg.m_btnCancel.m_hWnd; }));
     EXPECT_EQ(BS_DEFPUSHBUTTON, m_dlg.m_btnCancel.GetButtonType());
     m_dlg.m_commands.clear();
-    InputKey(VK_RETURN, false);
+    SendKey(VK_RETURN, false);
     PumpTranslatedFor(30);
-    InputKey(VK_RETURN, true);
+    SendKey(VK_RETURN, true);
     PumpTranslatedUntil([&] { return !m_dlg.m_commands.empty(); });
     PumpTranslatedFor(60);
     ASSERT_EQ(1u, m_dlg.m_commands.size());
@@ -313,7 +313,7 @@ TEST_F(ExtButtonTest, EnterOnAFocusedOkOrCancelGivesItsId)
 TEST_F(ExtButtonTest, EnterAndSpaceOnADisabledButtonAreSwallowed)
 {
     CExtButton& btn = m_dlg.m_btnNormal;
-    ASSERT_TRUE(ActivateWithFocus(m_dlg.m_hWnd, btn.m_hWnd));
+    ASSERT_TRUE(MakeActive(m_dlg.m_hWnd, btn.m_hWnd));
     btn.EnableWindow(FALSE);
     m_dlg.m_commands.clear();
     for (UINT message : {WM_KEYDOWN, WM_KEYUP})
@@ -360,11 +360,11 @@ TEST_F(ExtButtonTest, MnemonicsSkipDoubledAmpersands)
 TEST_F(ExtButtonTest, MnemonicKeyReleaseClicksOnce)
 {
     CExtButton& btn = m_dlg.m_btnNormal;
-    ASSERT_TRUE(ActivateWithFocus(m_dlg.m_hWnd, btn.m_hWnd));
+    ASSERT_TRUE(MakeActive(m_dlg.m_hWnd, btn.m_hWnd));
     m_dlg.m_commands.clear();
-    InputKey('N', false);
+    SendKey('N', false);
     PumpTranslatedFor(30);
-    InputKey('N', true);
+    SendKey('N', true);
     PumpTranslatedUntil([&] { return !m_dlg.m_commands.empty(); });
     PumpTranslatedFor(60);
     ASSERT_EQ(1u, m_dlg.m_commands.size());
@@ -437,7 +437,7 @@ int CountDifferences(const CTestDib& a, const CTestDib& b, const RECT& rc)
 
 TEST_F(ExtButtonTest, PrintedPixelsMatchTheThemesDrawingOfTheRequest)
 {
-    ASSERT_TRUE(ActivateWithFocus(m_dlg.m_hWnd, m_dlg.m_btnCancel.m_hWnd));
+    ASSERT_TRUE(MakeActive(m_dlg.m_hWnd, m_dlg.m_btnCancel.m_hWnd));
     const struct
     {
         const char* name;

@@ -1,12 +1,14 @@
 // The push-button tests' fixtures: a modeless dialog whose buttons are
 // CExtButton objects attached with DDX_Control and which records the
-// commands it receives, a message pump that pre-translates as the
-// framework's loop does, and real input through SendInput.
+// commands it receives. Pumping with pre-translation and real input come
+// from tests/common.
 #pragma once
 #include <gtest/gtest.h>
 #include "Kit.h"
 #include "theme/PaintManagerXP.h"
 #include "ButtonTestsRes.h"
+#include "Input.h"
+#include "Pump.h"
 #include <functional>
 #include <utility>
 #include <vector>
@@ -45,20 +47,6 @@ protected:
     }
 };
 
-// Pumps with pre-translation (the buttons' keyboard handling and the dialog
-// manager) until cond() holds; false on timeout.
-bool PumpTranslatedUntil(const std::function<bool()>& cond, DWORD timeoutMs = 2000);
-// Pumps with pre-translation for a while.
-void PumpTranslatedFor(DWORD ms);
-
-// Makes hWnd the foreground window and hFocus the focus, pumping until the
-// system agrees.
-bool ActivateWithFocus(HWND hWnd, HWND hFocus);
-
-// Real input through SendInput.
-void InputKey(WORD vk, bool bUp);
-void InputMouseTo(POINT ptScreen);
-void InputMouseButton(bool bUp);
 // The centre of a client rectangle of hWnd, on the screen.
 POINT ClientPointOnScreen(HWND hWnd, const RECT& rcClient);
 

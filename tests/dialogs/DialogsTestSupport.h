@@ -7,6 +7,8 @@
 
 #include "Kit.h"
 #include "dialogs/Dialogs.h"
+#include "Input.h"
+#include "Pump.h"
 
 #include <functional>
 #include <string>
@@ -126,39 +128,16 @@ inline RECT PrimaryWorkArea()
 // cond() holds or timeoutMs passes.
 inline bool PumpTranslated(const std::function<bool()>& cond, DWORD timeoutMs = 3000)
 {
-    const DWORD start = ::GetTickCount();
-    for (;;)
-    {
-        MSG msg;
-        while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
-        {
-            if (msg.hwnd != NULL && CWnd::WalkPreTranslateTree(NULL, &msg))
-                continue;
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
-        if (cond())
-            return true;
-        if (::GetTickCount() - start >= timeoutMs)
-            return false;
-        ::MsgWaitForMultipleObjects(0, NULL, FALSE, 10, QS_ALLINPUT);
-    }
+    return ::PumpTranslatedUntil(cond, timeoutMs);
 }
 
-inline void PumpTranslatedFor(DWORD ms)
-{
-    PumpTranslated([]() { return false; }, ms);
-}
+using ::PumpTranslatedFor;
 
-// Real keyboard input, with a gap after each key.
+// Real keyboard input, with a gap after each key that the loop above
+// pumps through.
 inline void SendKey(WORD vk, bool bUp)
 {
-    INPUT input = {};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = vk;
-    input.ki.wScan = (WORD)::MapVirtualKeyA(vk, 0);
-    input.ki.dwFlags = bUp ? KEYEVENTF_KEYUP : 0;
-    ::SendInput(1, &input, sizeof(input));
+    ::SendKey(vk, bUp);
     PumpTranslatedFor(40);
 }
 
@@ -175,35 +154,14 @@ inline void PressKey(WORD vk, std::initializer_list<WORD> modifiers = {})
 
 inline void MouseTo(POINT pt)
 {
-    const int cx = ::GetSystemMetrics(SM_CXSCREEN), cy = ::GetSystemMetrics(SM_CYSCREEN);
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = (LONG)(((LONGLONG)pt.x * 65536 + cx / 2) / cx);
-    input.mi.dy = (LONG)(((LONGLONG)pt.y * 65536 + cy / 2) / cy);
-    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    ::SendInput(1, &input, sizeof(input));
+    ::MoveMouseTo(pt);
     PumpTranslatedFor(40);
 }
 
 inline void MouseButton(DWORD dwFlags)
 {
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = dwFlags;
-    ::SendInput(1, &input, sizeof(input));
+    ::SendMouseButton(dwFlags);
     PumpTranslatedFor(40);
-}
-
-inline bool MakeActive(HWND hWnd, HWND hWndFocus = NULL)
-{
-    ::ShowWindow(hWnd, SW_SHOW);
-    ::SetForegroundWindow(hWnd);
-    ::SetActiveWindow(hWnd);
-    if (hWndFocus != NULL)
-        ::SetFocus(hWndFocus);
-    return PumpTranslated([&]() {
-        return ::GetForegroundWindow() == hWnd && (hWndFocus == NULL || ::GetFocus() == hWndFocus);
-    });
 }
 
 // A child control made by hand (the in-memory templates carry none).

@@ -13,7 +13,6 @@
 namespace
 {
 using dlgtest::CTestDialogTemplate;
-using dlgtest::MakeActive;
 using dlgtest::MakeChild;
 using dlgtest::PressKey;
 using dlgtest::PumpTranslated;
@@ -314,7 +313,7 @@ TEST(DialogKeys, FocusComesBackToItsControl)
     ASSERT_TRUE(CreateTestPopup(other, "Other window"));
     ASSERT_TRUE(MakeActive(other.GetSafeHwnd(), other.GetSafeHwnd()));
     EXPECT_EQ(f.hD, f.outer.m_hWndFocusToRestore) << "the control that lost the focus is remembered";
-    ASSERT_TRUE(MakeActive(hOuter));
+    ASSERT_TRUE(MakeForeground(hOuter));
     ::SetFocus(hOuter);
     PumpTranslated([&]() { return ::GetFocus() == f.hD; }, 500);
     EXPECT_EQ(f.hD, ::GetFocus());

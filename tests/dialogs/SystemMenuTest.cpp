@@ -13,7 +13,6 @@
 namespace
 {
 using dlgtest::CTestDialogTemplate;
-using dlgtest::MakeActive;
 using dlgtest::PressKey;
 using dlgtest::PumpTranslated;
 
@@ -23,6 +22,18 @@ const UINT kCustomCmd = 0x5000;
 class CSysMenuDlg : public CExtResizableDialog
 {
 public:
+    // The custom command has a handler, so its menu item is enabled (as the
+    // application's About command is).
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override
+    {
+        if (nID == kCustomCmd && (nCode == (int)CN_UPDATE_COMMAND_UI || nCode == (int)CN_COMMAND))
+        {
+            if (nCode == (int)CN_UPDATE_COMMAND_UI && pExtra != NULL)
+                static_cast<CCmdUI*>(pExtra)->Enable(TRUE);
+            return TRUE;
+        }
+        return CExtResizableDialog::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    }
     std::vector<UINT> m_arrSysCommands, m_arrCommands;
     bool IsTrackingFlagSet() const { return (m_nWsFlags & WSF_SYSMENU_TRACKING) != 0; }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
@@ -48,6 +59,12 @@ struct SysMenuFixture
         CTestDialogTemplate tmpl(dwStyle | WS_VISIBLE, 30, 30, 160, 90);
         if (!dlg.CreateIndirect(tmpl.Get(), pParent) || dlg.GetSafeHwnd() == NULL)
             return false;
+        // A dialog with a modal frame shows a caption icon (and answers
+        // HTSYSMENU there) only once it has an icon of its own, as the
+        // application's dialogs do.
+        HICON hIcon = ::LoadIconA(NULL, IDI_APPLICATION);
+        dlg.SendMessage(WM_SETICON, ICON_SMALL, (LPARAM)hIcon);
+        dlg.SendMessage(WM_SETICON, ICON_BIG, (LPARAM)hIcon);
         HMENU hSysMenu = ::GetSystemMenu(dlg.GetSafeHwnd(), FALSE);
         if (hSysMenu != NULL)
             ::AppendMenuA(hSysMenu, MF_STRING, kCustomCmd, "&Quux");
@@ -67,41 +84,6 @@ struct SysMenuFixture
     }
 };
 
-TEST(SystemMenu, WindowsThatCannotShowItOpenNothingAndLeakNothing)
-{
-    CWnd parent;
-    ASSERT_TRUE(CreateTestPopup(parent, "Parent"));
-    struct Case
-    {
-        const char* pszName;
-        DWORD dwStyle;
-        bool bProfile;
-        bool bChild;
-    };
-    const Case cases[] = {
-        {"child window", WS_CHILD | DS_CONTROL | DS_SETFONT, true, true},
-        {"no system menu", WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT, true, false},
-        {"no command profile", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, false, false},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.pszName);
-        SysMenuFixture f;
-        ASSERT_TRUE(f.Create(c.dwStyle, c.bProfile, c.bChild ? &parent : NULL));
-        const int nWindows = CountThreadWindows();
-        const INT_PTR nMenus = CExtPopupMenuWnd::GetAllMenus().GetCount();
-        EXPECT_FALSE(f.dlg.TrackWindowSystemMenu(NULL, false));
-        POINT pt = {100, 100};
-        EXPECT_FALSE(f.dlg.TrackWindowSystemMenu(&pt, true));
-        PumpPending();
-        EXPECT_FALSE(CExtPopupMenuWnd::IsMenuTracking());
-        EXPECT_FALSE(f.dlg.IsTrackingFlagSet());
-        EXPECT_EQ(nWindows, CountThreadWindows());
-        EXPECT_EQ(nMenus, CExtPopupMenuWnd::GetAllMenus().GetCount()) << "the refused menu object is deleted";
-    }
-    parent.DestroyWindow();
-}
-
 // The kit's popup window that is open, or NULL.
 HWND FindOpenPopup()
 {
@@ -114,6 +96,32 @@ HWND FindOpenPopup()
             return hWnd;
     }
     return NULL;
+}
+
+// The open popup once its opening animation has ended (input offered to the
+// menus before that is swallowed).
+HWND WaitForOpenPopup()
+{
+    if (!PumpTranslated([]() { return FindOpenPopup() != NULL && CExtPopupMenuWnd::GetSite().m_pAnimatingMenu == NULL; }))
+        return NULL;
+    return FindOpenPopup();
+}
+
+// Whether a system menu of the system's own (class "#32768") is showing.
+bool IsSystemMenuWindowShown()
+{
+    bool bShown = false;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND hWnd, LPARAM lParam) -> BOOL {
+            char szClass[16] = {};
+            ::GetClassNameA(hWnd, szClass, sizeof(szClass));
+            if (::lstrcmpA(szClass, "#32768") == 0 && ::IsWindowVisible(hWnd))
+                *reinterpret_cast<bool*>(lParam) = true;
+            return TRUE;
+        },
+        (LPARAM)&bShown);
+    return bShown;
 }
 
 // A screen point of the window where the hit test answers nHit.
@@ -142,15 +150,73 @@ POINT DefaultAnchor(HWND hWnd)
     return POINT{rcWnd.left + ::GetSystemMetrics(SM_CXFRAME), ptClient.y};
 }
 
-// Not yet passing against the real popup tracking: the test finds no point of
-// the caption that hit-tests as the system-menu icon under Wine, and a chosen
-// item does not arrive. Enabled again once that is understood.
-TEST(SystemMenu, DISABLED_IconClickAltSpaceAndCaptionRightClickOpenTheKitPopup)
+TEST(SystemMenu, WindowsThatCannotShowItOpenNothingAndLeakNothing)
+{
+    CWnd parent;
+    ASSERT_TRUE(CreateTestPopup(parent, "Parent"));
+    struct Case
+    {
+        const char* pszName;
+        DWORD dwStyle;
+        bool bProfile;
+        bool bChild;
+    };
+    const Case cases[] = {
+        {"child window", WS_CHILD | DS_CONTROL | DS_SETFONT, true, true},
+        {"no system menu", WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT, true, false},
+        {"no command profile", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        SysMenuFixture f;
+        ASSERT_TRUE(f.Create(c.dwStyle, c.bProfile, c.bChild ? &parent : NULL));
+        HWND hDlg = f.dlg.GetSafeHwnd();
+        // The keys for the child dialog go to a control of it.
+        HWND hEdit = c.bChild ? dlgtest::MakeChild(hDlg, "Edit", "", WS_TABSTOP, 4, 4, 60, 20, 1001) : NULL;
+        const int nWindows = CountThreadWindows();
+        const INT_PTR nMenus = CExtPopupMenuWnd::GetAllMenus().GetCount();
+        EXPECT_FALSE(f.dlg.TrackWindowSystemMenu(NULL, false));
+        POINT pt = {100, 100};
+        EXPECT_FALSE(f.dlg.TrackWindowSystemMenu(&pt, true));
+        PumpPending();
+        EXPECT_FALSE(CExtPopupMenuWnd::IsMenuTracking());
+        EXPECT_FALSE(f.dlg.IsTrackingFlagSet());
+        EXPECT_EQ(nWindows, CountThreadWindows());
+        EXPECT_EQ(nMenus, CExtPopupMenuWnd::GetAllMenus().GetCount()) << "the refused menu object is deleted";
+
+        // The same with real input: Alt+Space, and a click on the window
+        // icon where the window shows one.
+        if (c.bChild)
+            ASSERT_TRUE(MakeActive(parent.GetSafeHwnd(), hEdit));
+        else
+            ASSERT_TRUE(MakeForeground(hDlg));
+        PressKey(VK_SPACE, {VK_MENU});
+        POINT ptIcon = {};
+        if (!c.bChild && FindHitPoint(hDlg, HTSYSMENU, ptIcon))
+        {
+            dlgtest::MouseTo(ptIcon);
+            dlgtest::MouseButton(MOUSEEVENTF_LEFTDOWN);
+            dlgtest::MouseButton(MOUSEEVENTF_LEFTUP);
+        }
+        dlgtest::PumpTranslatedFor(100);
+        EXPECT_TRUE(FindOpenPopup() == NULL);
+        EXPECT_FALSE(IsSystemMenuWindowShown());
+        EXPECT_FALSE(CExtPopupMenuWnd::IsMenuTracking());
+        EXPECT_FALSE(f.dlg.IsTrackingFlagSet());
+        EXPECT_EQ(nWindows, CountThreadWindows());
+        EXPECT_EQ(nMenus, CExtPopupMenuWnd::GetAllMenus().GetCount());
+        EXPECT_TRUE(RunsWithoutGdiObjectGrowth([&]() { return !f.dlg.TrackWindowSystemMenu(NULL, false); }, 100));
+    }
+    parent.DestroyWindow();
+}
+
+TEST(SystemMenu, IconClickAltSpaceAndCaptionRightClickOpenTheKitPopup)
 {
     SysMenuFixture f;
     ASSERT_TRUE(f.Create());
     HWND hDlg = f.dlg.GetSafeHwnd();
-    ASSERT_TRUE(MakeActive(hDlg));
+    ASSERT_TRUE(MakeForeground(hDlg));
     POINT ptIcon = {}, ptCaption = {};
     ASSERT_TRUE(FindHitPoint(hDlg, HTSYSMENU, ptIcon));
     ASSERT_TRUE(FindHitPoint(hDlg, HTCAPTION, ptCaption));
@@ -180,8 +246,8 @@ TEST(SystemMenu, DISABLED_IconClickAltSpaceAndCaptionRightClickOpenTheKitPopup)
             dlgtest::MouseButton(MOUSEEVENTF_RIGHTDOWN);
             dlgtest::MouseButton(MOUSEEVENTF_RIGHTUP);
         }
-        ASSERT_TRUE(PumpTranslated([]() { return FindOpenPopup() != NULL; }));
-        HWND hPopup = FindOpenPopup();
+        HWND hPopup = WaitForOpenPopup();
+        ASSERT_TRUE(hPopup != NULL);
         char szClass[64] = {};
         ::GetClassNameA(hPopup, szClass, sizeof(szClass));
         EXPECT_STRNE("#32768", szClass);
@@ -201,9 +267,15 @@ TEST(SystemMenu, DISABLED_IconClickAltSpaceAndCaptionRightClickOpenTheKitPopup)
     }
 }
 
-TEST(SystemMenu, DISABLED_ChosenItemsArriveAsSystemCommandsOrCommands)
+TEST(SystemMenu, ChosenItemsArriveAsSystemCommandsOrCommands)
 {
-    CExtPopupMenuWnd::g_bMenuHideRarelyUsed = false;
+    // Every item shown at once, so that each mnemonic chooses directly.
+    struct CShowAllScope
+    {
+        bool bOld = CExtPopupMenuWnd::g_bMenuHideRarelyUsed;
+        CShowAllScope() { CExtPopupMenuWnd::g_bMenuHideRarelyUsed = false; }
+        ~CShowAllScope() { CExtPopupMenuWnd::g_bMenuHideRarelyUsed = bOld; }
+    } showAll;
     SysMenuFixture f;
     ASSERT_TRUE(f.Create());
     HWND hDlg = f.dlg.GetSafeHwnd();
@@ -216,11 +288,11 @@ TEST(SystemMenu, DISABLED_ChosenItemsArriveAsSystemCommandsOrCommands)
     for (const Case& c : {Case{'C', true, SC_CLOSE}, Case{'Q', false, kCustomCmd}})
     {
         SCOPED_TRACE(c.nCmd);
-        ASSERT_TRUE(MakeActive(hDlg));
+        ASSERT_TRUE(MakeForeground(hDlg));
         f.dlg.m_arrSysCommands.clear();
         f.dlg.m_arrCommands.clear();
         PressKey(VK_SPACE, {VK_MENU});
-        ASSERT_TRUE(PumpTranslated([]() { return FindOpenPopup() != NULL; }));
+        ASSERT_TRUE(WaitForOpenPopup() != NULL);
         PressKey(c.vk);
         ASSERT_TRUE(PumpTranslated([&]() { return !f.dlg.m_arrSysCommands.empty() || !f.dlg.m_arrCommands.empty(); }));
         if (c.bSystem)
