@@ -173,11 +173,11 @@ TEST_F(TabPageContainerTest, KeyboardSwitchesPagesWithWrapping)
     ASSERT_TRUE(MakeActive(m_hDlg, p[1]));
     auto chord = [&](std::initializer_list<WORD> mods, WORD vk) {
         for (WORD m : mods)
-            SendKey(m, false);
-        SendKey(vk, false);
-        SendKey(vk, true);
+            KeyEvent(m, false);
+        KeyEvent(vk, false);
+        KeyEvent(vk, true);
         for (WORD m : mods)
-            SendKey(m, true);
+            KeyEvent(m, true);
         PumpPending(100);
     };
     chord({VK_CONTROL}, VK_NEXT);
@@ -208,17 +208,17 @@ TEST_F(TabPageContainerTest, AltAccessKeyActsOncePerPress)
     ASSERT_TRUE(C().PageInsert(p[2], "&Star", NULL, -1, false));
     ASSERT_EQ(C().PageSelectionGet(), 0);
     ASSERT_TRUE(MakeActive(m_hDlg, p[0]));
-    SendKey(VK_MENU, false);
-    SendKey('S', false);
-    SendKey('S', true);
-    SendKey(VK_MENU, true);
+    KeyEvent(VK_MENU, false);
+    KeyEvent('S', false);
+    KeyEvent('S', true);
+    KeyEvent(VK_MENU, true);
     PumpPending(100);
     // One press: the next S after the selection, not the one after that.
     EXPECT_EQ(C().PageSelectionGet(), 2);
-    SendKey(VK_MENU, false);
-    SendKey('M', false);
-    SendKey('M', true);
-    SendKey(VK_MENU, true);
+    KeyEvent(VK_MENU, false);
+    KeyEvent('M', false);
+    KeyEvent('M', true);
+    KeyEvent(VK_MENU, true);
     PumpPending(100);
     EXPECT_EQ(C().PageSelectionGet(), 1);
 }
