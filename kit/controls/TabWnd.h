@@ -151,6 +151,8 @@ public:
         const RECT& ItemRectGet() const { return m_rcItem; }
         const RECT& CloseButtonRectGet() const { return m_rcCloseButton; }
         bool IsTextShortened() const { return (m_dwLayoutFlags & 1) != 0; }
+        // The last item of its row in a multi-row layout.
+        bool IsLastInRow() const { return (m_dwLayoutFlags & 2) != 0; }
         TAB_ITEM_INFO* GetPrev() const { return m_pPrev; }
         TAB_ITEM_INFO* GetNext() const { return m_pNext; }
 

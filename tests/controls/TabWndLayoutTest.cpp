@@ -237,6 +237,82 @@ TEST_F(TabWndLayoutTest, HitTestsInTheFourOrientations)
     }
 }
 
+// Multi-row: the items wrap into rows instead of scrolling; the row holding
+// the selected item lies next to the page and the rows after it follow
+// outwards in item order, wrapping round to the first.
+TEST_F(TabWndLayoutTest, MultiRowWrapsItemsAndPutsTheSelectedRowNextToThePage)
+{
+    using T = CExtTabWnd;
+    const SIZE t = MeasureText(PM()->m_FontNormal, "Caption");
+    // Item sizes along and across the strip (no icon, no close glyph).
+    const int nHorzLen = std::max(t.cx + 7, 24L), nHorzThick = std::max(t.cy + 4, 20L);
+    const int nVertLen = std::max(t.cx + 10 + 7, 24L), nVertThick = std::max(t.cy + 2 + 4, 20L);
+    const int kSize = 300, kItems = 11;
+    ::MoveWindow(m_tab.m_hWnd, 0, 0, kSize, kSize, TRUE);
+    for (int i = 0; i < kItems; ++i)
+        m_tab.ItemInsert("Caption");
+    for (int nOrient = 0; nOrient < 4; ++nOrient)
+        for (int nSel : {0, 5, kItems - 1})
+        {
+            SCOPED_TRACE(testing::Message() << "orientation " << nOrient << ", selected " << nSel);
+            m_tab.ModifyTabWndStyle(~0u, T::TWS_MULTI_ROW | T::TWS_SHOW_CLOSE | (DWORD)nOrient);
+            m_tab.SelectionSet(nSel);
+            ASSERT_TRUE(m_tab.RecalcLayout());
+            const bool bHorz = nOrient < 2;
+            const int nLen = bHorz ? nHorzLen : nVertLen, nThick = bHorz ? nHorzThick : nVertThick;
+            // Lead margin 4, tail margin 2 and the close button's block.
+            const int nAvail = kSize - 4 - m_tab.CalcButtonsLength(ButtonExtent(), 2) - 2;
+            const int nPerRow = std::max(1, nAvail / nLen);
+            const int nRows = (kItems + nPerRow - 1) / nPerRow;
+            ASSERT_GE(nRows, 3);
+            const int nSelRow = nSel / nPerRow;
+            // Nothing scrolls, no scroll buttons, the close button stays.
+            EXPECT_EQ(m_tab.ScrollMaxGet(), 0);
+            EXPECT_EQ(m_tab.ScrollPosGet(), 0);
+            for (int code : {T::__ETWH_BUTTON_LEFTUP, T::__ETWH_BUTTON_RIGHTDOWN})
+            {
+                const RECT rc = m_tab.GetButtonRect(code);
+                EXPECT_TRUE(::IsRectEmpty(&rc));
+            }
+            const RECT rcClose = m_tab.GetButtonRect(T::__ETWH_BUTTON_CLOSE);
+            EXPECT_FALSE(::IsRectEmpty(&rcClose));
+            EXPECT_EQ(m_tab.ItemsExtentGet(), nPerRow * nLen);
+            const RECT& rcArea = m_tab.GetItemsAreaRect();
+            EXPECT_EQ(bHorz ? rcArea.bottom - rcArea.top : rcArea.right - rcArea.left, nRows * nThick);
+            for (int i = 0; i < kItems; ++i)
+            {
+                SCOPED_TRACE(i);
+                const T::TAB_ITEM_INFO* p = m_tab.ItemGet(i);
+                const RECT& rc = p->ItemRectGet();
+                const int nRow = i / nPerRow;
+                EXPECT_EQ(bHorz ? rc.left : rc.top, (i % nPerRow) * nLen);
+                EXPECT_EQ(bHorz ? rc.right - rc.left : rc.bottom - rc.top, nLen);
+                EXPECT_EQ(bHorz ? rc.bottom - rc.top : rc.right - rc.left, nThick);
+                EXPECT_EQ(p->IsLastInRow(), i % nPerRow == nPerRow - 1 || i == kItems - 1);
+                // How far the item's row lies from the page side of the strip.
+                int nFromPage = 0;
+                switch (nOrient)
+                {
+                case 0: nFromPage = rcArea.bottom - rc.bottom; break;
+                case 1: nFromPage = rc.top - rcArea.top; break;
+                case 2: nFromPage = rcArea.right - rc.right; break;
+                default: nFromPage = rc.left - rcArea.left; break;
+                }
+                EXPECT_EQ(nFromPage, ((nRow - nSelRow + nRows) % nRows) * nThick);
+                EXPECT_EQ(m_tab.ItemHitTest(CentreOf(m_tab.ItemGetClientRect(i))), i);
+            }
+            // The page side begins where the rows end.
+            const RECT& rcNear = m_tab.GetNearBorderAreaRect();
+            switch (nOrient)
+            {
+            case 0: EXPECT_EQ(rcNear.top, rcArea.bottom); break;
+            case 1: EXPECT_EQ(rcNear.bottom, rcArea.top); break;
+            case 2: EXPECT_EQ(rcNear.left, rcArea.right); break;
+            default: EXPECT_EQ(rcNear.right, rcArea.left); break;
+            }
+        }
+}
+
 TEST_F(TabWndLayoutTest, InsertRemoveAndSelectionIndexTables)
 {
     for (const char* s : {"0", "1", "2"})
