@@ -2,6 +2,7 @@
 // and buttons, smooth and page scrolling, hover and hover selection, the
 // close glyph and dragging items to new places.
 #include "controls/TabWnd.h"
+#include "controls/ControlClass.h"
 #include "menus/PopupMenuWnd.h"
 #include <algorithm>
 #include <cstdlib>
@@ -138,8 +139,12 @@ LRESULT CExtTabWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         }
         break;
     case WM_SETCURSOR:
-        ::SetCursor(::LoadCursor(NULL, IDC_ARROW));
-        return TRUE;
+        if (HCURSOR hCursor = stat_GetSharedArrowCursor())
+        {
+            ::SetCursor(hCursor);
+            return TRUE;
+        }
+        break;
     case WM_SETFONT:
         m_hFont = (HFONT)wParam;
         m_dwTrackFlags |= TRACKF_LAYOUT_NEEDED;

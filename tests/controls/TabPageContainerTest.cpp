@@ -61,6 +61,13 @@ TEST_F(TabPageContainerTest, FromTemplateTheStripExistsButIsHiddenWithoutPages)
     EXPECT_STREQ(szClass, "Quarvel-TabPageContainer");
     CExtTabWnd* pTab = C().GetTabWnd();
     ASSERT_NE(pTab, nullptr);
+    // Both classes carry the arrow cursor; the strip sets it itself too.
+    const HCURSOR hArrow = ::LoadCursor(NULL, IDC_ARROW);
+    EXPECT_EQ((HCURSOR)::GetClassLongPtrA(C().m_hWnd, GCLP_HCURSOR), hArrow);
+    EXPECT_EQ((HCURSOR)::GetClassLongPtrA(pTab->m_hWnd, GCLP_HCURSOR), hArrow);
+    ::SetCursor(NULL);
+    EXPECT_EQ(::SendMessageA(pTab->m_hWnd, WM_SETCURSOR, (WPARAM)pTab->m_hWnd, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)), TRUE);
+    EXPECT_EQ(::GetCursor(), hArrow);
     EXPECT_EQ(::GetDlgCtrlID(pTab->m_hWnd), 256);
     EXPECT_EQ(::GetParent(pTab->m_hWnd), C().m_hWnd);
     EXPECT_FALSE(::IsWindowVisible(pTab->m_hWnd));
