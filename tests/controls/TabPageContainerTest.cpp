@@ -85,6 +85,9 @@ TEST_F(TabPageContainerTest, EmptyAreaIsPaintedInTheThemeFaceColour)
     ::SendMessageA(C().m_hWnd, WM_PRINTCLIENT, (WPARAM)dib.GetSafeHdc(), PRF_CLIENT);
     const COLORREF clrFace = g_PaintManagerHolder->GetColor(CExtPaintManager::CLR_FACE_NORMAL);
     EXPECT_TRUE(dib.IsFilled(rc, clrFace));
+    // With TAB_SCREENSHOT_MS set the dialog stays up that long.
+    if (const char* psz = ::getenv("TAB_SCREENSHOT_MS"))
+        PumpUntil([]() { return false; }, (DWORD)atoi(psz));
 }
 
 TEST_F(TabPageContainerTest, PagesGetIdsRectanglesAndVisibility)
