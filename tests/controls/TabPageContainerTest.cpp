@@ -282,3 +282,53 @@ TEST(TabPageContainerCycles, CreateAndDestroyLeavesNothing)
     }, 20000));
     dlg.DestroyWindow();
 }
+
+namespace
+{
+int g_nFailingStripsAlive = 0;
+
+// A strip whose window can never be made.
+class CFailingStrip : public CExtTWPC<CExtTabWnd>
+{
+public:
+    CFailingStrip() { ++g_nFailingStripsAlive; }
+    ~CFailingStrip() override { --g_nFailingStripsAlive; }
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override
+    {
+        (void)cs;
+        return FALSE;
+    }
+};
+
+class CFailingContainer : public CExtTabPageContainerWnd
+{
+public:
+    CExtTabWnd* OnCreateTabWndObject() override
+    {
+        ++m_nMade;
+        return new CFailingStrip;
+    }
+    int m_nMade = 0;
+};
+} // namespace
+
+// When the strip cannot be created the container deletes the strip object,
+// has no strip and refuses pages; nothing is left behind.
+TEST(TabPageContainerFailures, AStripThatCannotBeCreatedIsDeleted)
+{
+    CContainerDlgT<CFailingContainer> dlg;
+    ASSERT_TRUE(dlg.CreateFromTemplate());
+    ASSERT_TRUE(PumpUntil([&]() { return dlg.m_wndContainer.m_nMade > 0; }, 2000));
+    PumpPending();
+    EXPECT_EQ(g_nFailingStripsAlive, 0);
+    EXPECT_EQ(dlg.m_wndContainer.GetTabWnd(), nullptr);
+    HWND hPage = ::CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 1, 1, dlg.m_hWnd, NULL, NULL, NULL);
+    EXPECT_FALSE(dlg.m_wndContainer.PageInsert(hPage, "page"));
+    EXPECT_EQ(dlg.m_wndContainer.PageGetCount(), 0);
+    EXPECT_EQ(dlg.m_wndContainer.PageRemove(0), 0);
+    EXPECT_EQ(g_nFailingStripsAlive, 0);
+    EXPECT_GE(dlg.m_wndContainer.m_nMade, 2);
+    EXPECT_FALSE(dlg.m_wndContainer.IsSpyRegistered());
+    dlg.DestroyWindow();
+    EXPECT_EQ(g_nFailingStripsAlive, 0);
+}

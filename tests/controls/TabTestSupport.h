@@ -93,20 +93,21 @@ private:
 
 const int kContainerId = 1000;
 
-// A modeless dialog holding a container attached by data exchange, the way
-// Zelk's main dialog holds its own.
-class CContainerDlg : public CDialog
+// A modeless dialog holding a container (of class TContainer) attached by
+// data exchange, the way Zelk's main dialog holds its own.
+template <class TContainer>
+class CContainerDlgT : public CDialog
 {
 public:
     // Without a system menu: a lone Alt press then opens no menu loop.
-    explicit CContainerDlg(DWORD dwStyle = WS_POPUP | WS_CAPTION | DS_MODALFRAME)
+    explicit CContainerDlgT(DWORD dwStyle = WS_POPUP | WS_CAPTION | DS_MODALFRAME)
         : m_template(CExtTabPageContainerWnd::g_pszClassName, (WORD)kContainerId, 240, 160, dwStyle)
     {
     }
-    CExtTabPageContainerWnd m_wndContainer;
+    TContainer m_wndContainer;
     CContainerTemplate m_template;
 
-    bool CreateFromTemplate() { return CreateIndirect(m_template.Get(), NULL) != FALSE; }
+    bool CreateFromTemplate() { return this->CreateIndirect(m_template.Get(), NULL) != FALSE; }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override
@@ -115,6 +116,7 @@ protected:
         DDX_Control(pDX, kContainerId, m_wndContainer);
     }
 };
+using CContainerDlg = CContainerDlgT<CExtTabPageContainerWnd>;
 
 // A top-level host of a tab strip.
 class CStripHost

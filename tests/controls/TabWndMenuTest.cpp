@@ -273,22 +273,12 @@ protected:
     }
 };
 
-class CMenuDlg : public CDialog
+class CMenuDlg : public CContainerDlgT<CMenuContainer>
 {
 public:
-    CMenuDlg() : m_template(CExtTabPageContainerWnd::g_pszClassName, (WORD)kContainerId) {}
-    CMenuContainer m_wndContainer;
-    CContainerTemplate m_template;
     std::vector<UINT> m_commands;
 
-    bool CreateFromTemplate() { return CreateIndirect(m_template.Get(), NULL) != FALSE; }
-
 protected:
-    void DoDataExchange(CDataExchange* pDX) override
-    {
-        CDialog::DoDataExchange(pDX);
-        DDX_Control(pDX, kContainerId, m_wndContainer);
-    }
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
     {
         if (LOWORD(wParam) >= kCmdFirst && LOWORD(wParam) <= kCmdFirst + 1)
