@@ -3,6 +3,7 @@
 #include "TabTestSupport.h"
 #include <algorithm>
 #include "GdiLeak.h"
+#include "menus/PopupMenuWnd.h"
 
 using namespace tabtest;
 
@@ -435,4 +436,44 @@ TEST(TabWndCycles, CreateDestroyLeavesNoWindowOrItem)
         return true;
     }, 100));
     EXPECT_EQ(CExtTabWnd::TAB_ITEM_INFO::stat_GetLiveCount(), nBefore);
+}
+
+// Items with icons, the close glyph and the tab-list menu give back every GDI
+// object (painting is checked with the container). Each kind of object comes
+// at least four times a cycle (four items with icons, the close glyph built
+// four times, four icons copied into the menu), so a leak of any of them
+// fills the handle table within the cycles run.
+TEST(TabWndCycles, ItemsIconsGlyphsAndMenusLeaveNoGdiObject)
+{
+    CStripHost host(400, 40);
+    ::ShowWindow(host.m_hWnd, SW_HIDE);
+    CExtTabWnd tab;
+    const RECT rc = {0, 0, 400, 40};
+    ASSERT_TRUE(tab.Create(host.Wnd(), rc, 1, WS_CHILD | WS_VISIBLE,
+                           CExtTabWnd::TWS_SHOW_TAB_LIST | CExtTabWnd::TWS_ENABLE_TAB_LIST |
+                               CExtTabWnd::TWS_BOLD_SELECTION));
+    tab.ModifyTabWndStyleEx(0, CExtTabWnd::TWS_EX_ITEM_CLOSE);
+    CExtPaintManager* pPM = g_PaintManagerHolder.GetCurrent();
+    CExtCmdIcon icon;
+    ASSERT_TRUE(icon.CreateBlank(pPM, RGB(0, 0, 255), 16, 16));
+    const long nItemsBefore = CExtTabWnd::TAB_ITEM_INFO::stat_GetLiveCount();
+    EXPECT_TRUE(RunsWithoutGdiLeak([&]() {
+        for (int i = 0; i < 4; ++i)
+            if (tab.ItemInsert("&Item", &icon) == NULL)
+                return false;
+        tab.SelectionSet(1);
+        for (int i = 0; i < 4; ++i)
+        {
+            // Told of a theme change (for another paint manager, so nothing
+            // is redrawn): the glyph goes and is built again.
+            tab.PmBridge_OnPaintManagerChanged(NULL);
+            if (tab.GetItemCloseIcon(tab.ItemGet(0)) == NULL)
+                return false;
+        }
+        CExtPopupMenuWnd* pMenu = tab.BuildTabListMenu();
+        const bool bMenu = pMenu != NULL && pMenu->ItemGetCount() == 4;
+        delete pMenu;
+        return tab.ItemRemove(0, 4) == 4 && bMenu;
+    }, 20000));
+    EXPECT_EQ(CExtTabWnd::TAB_ITEM_INFO::stat_GetLiveCount(), nItemsBefore);
 }
