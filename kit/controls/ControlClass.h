@@ -1,9 +1,18 @@
 // Registration of the kit controls' window classes: once per process, with
 // DefWindowProc as the procedure (the framework subclasses the windows it
-// creates) and the arrow cursor. A class someone registered already counts.
+// creates) and the kit's shared arrow cursor. A class someone registered
+// already counts.
 #pragma once
 
 #include "Framework.h"
+
+// The arrow cursor the kit's controls share: loaded once per process; NULL
+// when the system cannot give it.
+inline HCURSOR stat_GetSharedArrowCursor()
+{
+    static const HCURSOR g_hCursorArrow = ::LoadCursor(NULL, IDC_ARROW);
+    return g_hCursorArrow;
+}
 
 inline bool stat_RegisterControlClass(LPCSTR lpszClassName, UINT nStyle, bool& bRegistered)
 {
@@ -16,7 +25,7 @@ inline bool stat_RegisterControlClass(LPCSTR lpszClassName, UINT nStyle, bool& b
         wc.style = nStyle;
         wc.lpfnWndProc = ::DefWindowProcA;
         wc.hInstance = hInst;
-        wc.hCursor = ::LoadCursor(NULL, IDC_ARROW);
+        wc.hCursor = stat_GetSharedArrowCursor() != NULL ? stat_GetSharedArrowCursor() : ::LoadCursor(NULL, IDC_ARROW);
         wc.lpszClassName = lpszClassName;
         if (!AfxRegisterClass(&wc))
             return false;

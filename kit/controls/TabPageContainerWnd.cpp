@@ -2,6 +2,7 @@
 // switching between them, its background and its keyboard shortcuts.
 #include "controls/TabPageContainerWnd.h"
 #include "controls/ControlClass.h"
+#include "menus/PopupMenuWnd.h"
 #include <algorithm>
 
 const char* const CExtTabPageContainerWnd::g_pszClassName = "Quarvel-TabPageContainer";
@@ -510,4 +511,70 @@ bool CExtTabPageContainerWnd::SpyKey(MSG& msg)
     m_nAccessKeyDown = (UINT)msg.wParam;
     pTab->SelectionSet(nFound, true, true);
     return true;
+}
+
+bool CExtTabPageContainerWnd::stat_TrackStripContextMenu(CExtTabWnd& wndTab, HWND hWndOwner, LPARAM lParam)
+{
+    static const UINT g_nMsgConstructPopupMenu = ::RegisterWindowMessageA("CExtControlBar::g_nMsgConstructPopupMenu");
+    const HWND hWndTab = wndTab.GetSafeHwnd();
+    if (hWndTab == NULL || !::IsWindow(hWndTab) || hWndOwner == NULL || !::IsWindow(hWndOwner))
+        return false;
+    POINT pt = {(short)LOWORD(lParam), (short)HIWORD(lParam)};
+    if (pt.x == -1 && pt.y == -1)
+    {
+        // From the keyboard: below the selected tab, else at the strip's corner.
+        RECT rc = wndTab.ItemGetClientRect(wndTab.SelectionGet());
+        if (wndTab.SelectionGet() < 0)
+            ::SetRectEmpty(&rc);
+        pt.x = rc.left;
+        pt.y = rc.bottom;
+        ::ClientToScreen(hWndTab, &pt);
+    }
+    else
+    {
+        POINT ptClient = pt;
+        ::ScreenToClient(hWndTab, &ptClient);
+        const int nHit = wndTab.ItemHitTest(ptClient);
+        if (nHit >= 0)
+            wndTab.SelectionSet(nHit, true, true);
+        if (!::IsWindow(hWndTab) || !::IsWindow(hWndOwner))
+            return false;
+    }
+    CExtPopupMenuWnd* pPopup = DYNAMIC_DOWNCAST(
+        CExtPopupMenuWnd, CExtPopupMenuWnd::InstantiatePopupMenu(hWndOwner, RUNTIME_CLASS(CExtPopupMenuWnd), &wndTab));
+    if (pPopup == NULL)
+        return false;
+    // Until tracking accepts the menu it is ours: every way out below that
+    // does not hand it over deletes it here, once.
+    if (!pPopup->CreatePopupMenu(hWndOwner))
+    {
+        delete pPopup;
+        return false;
+    }
+    // No frame windows here: the strip's parent is asked to fill the menu.
+    const HWND hWndAsk = ::GetParent(hWndTab);
+    POPUP_MENU_EVENT_DATA data = {POPUP_MENU_EVENT_DATA::EVENT_TAB_WND_CONTEXT_MENU, pPopup, &wndTab, pt,
+                                  WM_CONTEXTMENU, true};
+    LRESULT lFirst = 0;
+    if (hWndAsk != NULL)
+        lFirst = ::SendMessageA(hWndAsk, g_nMsgConstructPopupMenu, (WPARAM)&data, 0);
+    if (lFirst != 0 && ::IsWindow(hWndAsk))
+    {
+        data.m_bFirstPass = false;
+        ::SendMessageA(hWndAsk, g_nMsgConstructPopupMenu, (WPARAM)&data, 0);
+    }
+    if (lFirst == 0 || pPopup->ItemGetCount() == 0 || !::IsWindow(hWndOwner))
+    {
+        delete pPopup;
+        return false;
+    }
+    ::SetFocus(hWndOwner);
+    bool bShown = false;
+    if (::IsWindow(hWndOwner))
+        bShown = pPopup->TrackPopupMenu(0, pt.x, pt.y);
+    if (!bShown)
+        delete pPopup;
+    if (::IsWindow(hWndTab))
+        ::InvalidateRect(hWndTab, NULL, FALSE);
+    return bShown;
 }

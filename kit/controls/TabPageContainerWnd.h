@@ -9,6 +9,26 @@
 #pragma once
 #include "controls/TabWnd.h"
 
+class CExtPopupMenuWnd;
+
+// What the registered message "CExtControlBar::g_nMsgConstructPopupMenu"
+// carries (wParam points to it): a menu that is being built for an event,
+// offered to the application twice, first with m_bFirstPass set, then with it
+// cleared, so that it can fill the menu and then adjust it.
+struct POPUP_MENU_EVENT_DATA
+{
+    enum e_event_t
+    {
+        EVENT_TAB_WND_CONTEXT_MENU = 16
+    };
+    UINT m_nEvent;                     // what the menu is for
+    CExtPopupMenuWnd* m_pPopupMenuWnd; // the menu to fill (not owned)
+    CWnd* m_pWndEventSrc;              // the window the event happened in
+    POINT m_ptScreen;                  // where, in screen coordinates
+    UINT m_nMsgID;                     // the message that started it
+    bool m_bFirstPass;
+};
+
 class CExtTabPageContainerWnd : public CWnd, public CExtHookSpy, public CExtPmBridge
 {
 public:
@@ -69,6 +89,13 @@ public:
 
     bool SpyKey(MSG& msg) override;
     HWND PmBridge_GetHWND() override { return m_hWnd; }
+
+    // The strip's context menu (WM_CONTEXTMENU with lParam, the point in
+    // screen coordinates or -1,-1 from the keyboard): selects the tab under
+    // the point, lets the strip's parent fill a kit popup menu through
+    // "CExtControlBar::g_nMsgConstructPopupMenu" and tracks it for hWndOwner.
+    // False when no menu was shown.
+    static bool stat_TrackStripContextMenu(CExtTabWnd& wndTab, HWND hWndOwner, LPARAM lParam);
 
     bool m_bShowTabWnd = true;
     bool m_bCtrlPageUpDown;
@@ -155,9 +182,22 @@ public:
         HWND hParent = ::GetParent(this->m_hWnd);
         if (hParent != NULL && (::GetWindowLongA(hParent, GWL_STYLE) & WS_CHILD) != 0 && ::GetParent(hParent) != NULL)
             hParent = ::GetParent(hParent);
-        return CWnd::FromHandle(hParent);
+        return hParent != NULL ? CWnd::FromHandle(hParent) : NULL;
     }
 
 protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_CONTEXTMENU)
+        {
+            CWnd* pOwner = GetContextMenuOwner();
+            if (pOwner != NULL && pOwner->GetSafeHwnd() != NULL)
+            {
+                CExtTabPageContainerWnd::stat_TrackStripContextMenu(*this, pOwner->GetSafeHwnd(), lParam);
+                return 0;
+            }
+        }
+        return TBase::WindowProc(message, wParam, lParam);
+    }
     void PostNcDestroy() override { delete this; }
 };

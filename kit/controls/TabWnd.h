@@ -13,6 +13,8 @@
 #include "hooks/Hooks.h"
 #include "commands/CmdIcon.h"
 
+class CExtPopupMenuWnd;
+
 class CExtTabWnd : public CWnd, public CExtMouseCaptureSink, public CExtPmBridge, public CExtTabStripPaintQuery
 {
 public:
@@ -109,6 +111,11 @@ public:
         SCROLL_PERIOD = 20,
         HOVER_SELECT_DELAY = 200
     };
+    // Command of item i in the tab-list menu: TABLIST_CMD_BASE + i.
+    enum : UINT
+    {
+        TABLIST_CMD_BASE = 0xFFFF
+    };
 
     class TAB_ITEM_INFO : public CObject
     {
@@ -144,6 +151,8 @@ public:
         const RECT& ItemRectGet() const { return m_rcItem; }
         const RECT& CloseButtonRectGet() const { return m_rcCloseButton; }
         bool IsTextShortened() const { return (m_dwLayoutFlags & 1) != 0; }
+        // The last item of its row in a multi-row layout.
+        bool IsLastInRow() const { return (m_dwLayoutFlags & 2) != 0; }
         TAB_ITEM_INFO* GetPrev() const { return m_pPrev; }
         TAB_ITEM_INFO* GetNext() const { return m_pNext; }
 
@@ -294,6 +303,12 @@ public:
     virtual bool RepaintOnHover();
     virtual bool ItemCanDrag(int nIndex) const;
     virtual bool DragItem(int nIndex);
+    // The tab-list button's menu: one command per visible item (checked for
+    // the selected one, greyed for a disabled one, a separator between
+    // groups). Tracking it selects the chosen item; false when no menu was
+    // shown.
+    virtual CExtPopupMenuWnd* BuildTabListMenu();
+    virtual bool TrackTabListMenu();
     bool IsDragging() const { return m_bDragging; }
     int GetHoverTrackingHitTest() const { return m_nHoverTrackingHitTest; }
     int GetPushedTrackingHitTest() const { return m_nPushedTrackingHitTest; }

@@ -2,6 +2,8 @@
 // and buttons, smooth and page scrolling, hover and hover selection, the
 // close glyph and dragging items to new places.
 #include "controls/TabWnd.h"
+#include "controls/ControlClass.h"
+#include "menus/PopupMenuWnd.h"
 #include <algorithm>
 #include <cstdlib>
 
@@ -137,8 +139,12 @@ LRESULT CExtTabWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         }
         break;
     case WM_SETCURSOR:
-        ::SetCursor(::LoadCursor(NULL, IDC_ARROW));
-        return TRUE;
+        if (HCURSOR hCursor = stat_GetSharedArrowCursor())
+        {
+            ::SetCursor(hCursor);
+            return TRUE;
+        }
+        break;
     case WM_SETFONT:
         m_hFont = (HFONT)wParam;
         m_dwTrackFlags |= TRACKF_LAYOUT_NEEDED;
@@ -189,6 +195,8 @@ void CExtTabWnd::ReleaseOwnCapture()
 
 bool CExtTabWnd::CanReactToMouse() const
 {
+    if (CExtPopupMenuWnd::IsMenuTracking())
+        return false;
     if (m_hWnd == NULL || !::IsWindowEnabled(m_hWnd) || !::IsWindowVisible(m_hWnd))
         return false;
     HWND hActive = ::GetActiveWindow();
@@ -350,8 +358,92 @@ bool CExtTabWnd::OnClickedButton(int nHitTest, bool bDown, int nMouseButton, UIN
         ItemEnsureVisible(0, true);
     else if (nHitTest == __ETWH_BUTTON_SCROLL_END && (m_dwTabWndStyle & TWS_SCROLL_END_ENABLED) != 0)
         ItemEnsureVisible(ItemGetCount() - 1, true);
-    // The tab-list button's menu needs the kit's popup menu tracking, which
-    // this strip does not use yet; help and close are for derived classes.
+    else if (nHitTest == __ETWH_BUTTON_TAB_LIST && IsButtonEnabled(nHitTest))
+        TrackTabListMenu();
+    // Help and close are for derived classes.
+    return true;
+}
+
+CExtPopupMenuWnd* CExtTabWnd::BuildTabListMenu()
+{
+    CExtPopupMenuWnd* pPopup = DYNAMIC_DOWNCAST(
+        CExtPopupMenuWnd, CExtPopupMenuWnd::InstantiatePopupMenu(m_hWnd, RUNTIME_CLASS(CExtPopupMenuWnd), this));
+    if (pPopup == NULL)
+        return NULL;
+    if (!pPopup->CreatePopupMenu(m_hWnd))
+    {
+        delete pPopup;
+        return NULL;
+    }
+    const bool bGrouped = IsGrouped();
+    bool bFirst = true;
+    for (int i = 0; i < ItemGetCount(); ++i)
+    {
+        TAB_ITEM_INFO* pItem = m_arrItems[i];
+        if (!pItem->IsVisible())
+            continue;
+        if (bGrouped && !bFirst && pItem->IsGroupStart())
+            pPopup->ItemInsert(CExtPopupMenuWnd::ID_SEPARATOR_ITEM);
+        bFirst = false;
+        const CString sText = OnQueryItemText(pItem);
+        if (!pPopup->ItemInsert(TABLIST_CMD_BASE + (UINT)i, -1, (LPCTSTR)sText))
+            continue;
+        CExtPopupMenuWnd::MENUITEMDATA& mi = pPopup->ItemGetInfo(pPopup->ItemGetCount() - 1);
+        mi.m_iconOwn = OnQueryItemIcon(pItem);
+        mi.m_bChecked = i == m_nSelIndex;
+        mi.m_bEnabled = pItem->IsEnabled();
+        pPopup->MeasureItem(mi);
+    }
+    pPopup->UpdateDisplayedItems();
+    return pPopup;
+}
+
+bool CExtTabWnd::TrackTabListMenu()
+{
+    if (m_hWnd == NULL || !::IsWindow(m_hWnd) || ::IsRectEmpty(&m_rcBtnTabList))
+        return false;
+    CExtPopupMenuWnd* pPopup = BuildTabListMenu();
+    if (pPopup == NULL)
+        return false;
+    RECT rcButton = m_rcBtnTabList;
+    ::MapWindowPoints(m_hWnd, NULL, (POINT*)&rcButton, 2);
+    UINT nAlign = 4;
+    switch (OrientationGet())
+    {
+    case TWS_ORIENT_BOTTOM: nAlign = 6; break;
+    case TWS_ORIENT_LEFT: nAlign = 1; break;
+    case TWS_ORIENT_RIGHT: nAlign = 3; break;
+    default: nAlign = 4; break;
+    }
+    const UINT nFlags = nAlign | CExtPopupMenuWnd::TMF_OPENER_COOKIE | CExtPopupMenuWnd::TMF_SYNCHRONOUS |
+                        CExtPopupMenuWnd::TMF_OPEN_EXPANDED | CExtPopupMenuWnd::TMF_NO_DELIVER |
+                        CExtPopupMenuWnd::TMF_NO_CMD_UI | CExtPopupMenuWnd::TMF_OWNER_DRAW;
+    // The menu runs its own message loop: the strip (even its object) may
+    // be gone when it returns.
+    HWND hWnd = m_hWnd;
+    bool bDestroyed = false;
+    bool* pOldFlag = m_pbDestroyedFlag;
+    m_pbDestroyedFlag = &bDestroyed;
+    UINT nCmd = 0;
+    if (!pPopup->TrackPopupMenu(nFlags, rcButton.left, rcButton.bottom, &rcButton, this, NULL, &nCmd, true))
+    {
+        // Nothing was shown: the menu is still ours.
+        delete pPopup;
+        if (!bDestroyed)
+            m_pbDestroyedFlag = pOldFlag;
+        return false;
+    }
+    if (bDestroyed || !::IsWindow(hWnd))
+        return true;
+    m_pbDestroyedFlag = pOldFlag;
+    if (nCmd >= TABLIST_CMD_BASE)
+    {
+        const int nIndex = (int)(nCmd - TABLIST_CMD_BASE);
+        if (ItemGet(nIndex) != NULL)
+            SelectionSet(nIndex, true, true);
+    }
+    if (::IsWindow(hWnd))
+        ::InvalidateRect(hWnd, NULL, FALSE);
     return true;
 }
 

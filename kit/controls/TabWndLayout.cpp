@@ -587,8 +587,10 @@ bool CExtTabWnd::RecalcLayoutSingleRow(CDC& dc, const RECT& H)
 }
 
 // Rows in item order; an item that would make its row longer than the
-// available length starts a new row. Rows are stacked from the strip's outer
-// edge towards the page side.
+// available length starts a new row. The row holding the selected item lies
+// next to the page side, so the selected tab touches its page as in a single
+// row; the rows after it follow outwards in item order, wrapping round to
+// the first row.
 bool CExtTabWnd::RecalcLayoutMultiRow(CDC& dc, const RECT& H)
 {
     const bool bHorz = OrientationIsHorizontal();
@@ -648,12 +650,19 @@ bool CExtTabWnd::RecalcLayoutMultiRow(CDC& dc, const RECT& H)
     }
     m_rcTabItemsArea = strip;
     m_nScrollPos = m_nScrollMax = 0;
-    const bool bFromFar = OrientationGet() == TWS_ORIENT_BOTTOM || OrientationGet() == TWS_ORIENT_RIGHT;
-    int nCross = bFromFar ? (bHorz ? strip.bottom : strip.right) : (bHorz ? strip.top : strip.left);
-    for (int r = 0; r < rows.GetSize(); ++r)
+    // Rows are placed from the page side outwards: towards lower coordinates
+    // for top and left strips, towards higher ones for bottom and right.
+    const bool bDownwards = OrientationGet() == TWS_ORIENT_BOTTOM || OrientationGet() == TWS_ORIENT_RIGHT;
+    int nCross = bDownwards ? (bHorz ? strip.top : strip.left) : (bHorz ? strip.bottom : strip.right);
+    const int nRows = (int)rows.GetSize();
+    int nSelRow = 0;
+    for (int r = 0; r < nRows; ++r)
+        if (m_nSelIndex >= rows[r].nFirst && m_nSelIndex <= rows[r].nLast)
+            nSelRow = r;
+    for (int k = 0; k < nRows; ++k)
     {
-        const Row& row = rows[r];
-        const int nRowStart = bFromFar ? nCross - row.nThick : nCross;
+        const Row& row = rows[(nSelRow + k) % nRows];
+        const int nRowStart = bDownwards ? nCross : nCross - row.nThick;
         int nOffset = 0;
         for (int i = row.nFirst; i <= row.nLast; ++i)
         {
@@ -669,7 +678,7 @@ bool CExtTabWnd::RecalcLayoutMultiRow(CDC& dc, const RECT& H)
             nOffset += nLen;
             ++nPlaced;
         }
-        nCross += bFromFar ? -(row.nThick + GetRowSpacing()) : row.nThick + GetRowSpacing();
+        nCross += bDownwards ? row.nThick + GetRowSpacing() : -(row.nThick + GetRowSpacing());
     }
     RECT rcSlot;
     if (bHorz)

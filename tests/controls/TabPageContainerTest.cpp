@@ -61,6 +61,13 @@ TEST_F(TabPageContainerTest, FromTemplateTheStripExistsButIsHiddenWithoutPages)
     EXPECT_STREQ(szClass, "Quarvel-TabPageContainer");
     CExtTabWnd* pTab = C().GetTabWnd();
     ASSERT_NE(pTab, nullptr);
+    // Both classes carry the arrow cursor; the strip sets it itself too.
+    const HCURSOR hArrow = ::LoadCursor(NULL, IDC_ARROW);
+    EXPECT_EQ((HCURSOR)::GetClassLongPtrA(C().m_hWnd, GCLP_HCURSOR), hArrow);
+    EXPECT_EQ((HCURSOR)::GetClassLongPtrA(pTab->m_hWnd, GCLP_HCURSOR), hArrow);
+    ::SetCursor(NULL);
+    EXPECT_EQ(::SendMessageA(pTab->m_hWnd, WM_SETCURSOR, (WPARAM)pTab->m_hWnd, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)), TRUE);
+    EXPECT_EQ(::GetCursor(), hArrow);
     EXPECT_EQ(::GetDlgCtrlID(pTab->m_hWnd), 256);
     EXPECT_EQ(::GetParent(pTab->m_hWnd), C().m_hWnd);
     EXPECT_FALSE(::IsWindowVisible(pTab->m_hWnd));
@@ -78,6 +85,9 @@ TEST_F(TabPageContainerTest, EmptyAreaIsPaintedInTheThemeFaceColour)
     ::SendMessageA(C().m_hWnd, WM_PRINTCLIENT, (WPARAM)dib.GetSafeHdc(), PRF_CLIENT);
     const COLORREF clrFace = g_PaintManagerHolder->GetColor(CExtPaintManager::CLR_FACE_NORMAL);
     EXPECT_TRUE(dib.IsFilled(rc, clrFace));
+    // With TAB_SCREENSHOT_MS set the dialog stays up that long.
+    if (const char* psz = ::getenv("TAB_SCREENSHOT_MS"))
+        PumpUntil([]() { return false; }, (DWORD)atoi(psz));
 }
 
 TEST_F(TabPageContainerTest, PagesGetIdsRectanglesAndVisibility)
@@ -173,11 +183,11 @@ TEST_F(TabPageContainerTest, KeyboardSwitchesPagesWithWrapping)
     ASSERT_TRUE(MakeActive(m_hDlg, p[1]));
     auto chord = [&](std::initializer_list<WORD> mods, WORD vk) {
         for (WORD m : mods)
-            SendKey(m, false);
-        SendKey(vk, false);
-        SendKey(vk, true);
+            KeyEvent(m, false);
+        KeyEvent(vk, false);
+        KeyEvent(vk, true);
         for (WORD m : mods)
-            SendKey(m, true);
+            KeyEvent(m, true);
         PumpPending(100);
     };
     chord({VK_CONTROL}, VK_NEXT);
@@ -208,17 +218,17 @@ TEST_F(TabPageContainerTest, AltAccessKeyActsOncePerPress)
     ASSERT_TRUE(C().PageInsert(p[2], "&Star", NULL, -1, false));
     ASSERT_EQ(C().PageSelectionGet(), 0);
     ASSERT_TRUE(MakeActive(m_hDlg, p[0]));
-    SendKey(VK_MENU, false);
-    SendKey('S', false);
-    SendKey('S', true);
-    SendKey(VK_MENU, true);
+    KeyEvent(VK_MENU, false);
+    KeyEvent('S', false);
+    KeyEvent('S', true);
+    KeyEvent(VK_MENU, true);
     PumpPending(100);
     // One press: the next S after the selection, not the one after that.
     EXPECT_EQ(C().PageSelectionGet(), 2);
-    SendKey(VK_MENU, false);
-    SendKey('M', false);
-    SendKey('M', true);
-    SendKey(VK_MENU, true);
+    KeyEvent(VK_MENU, false);
+    KeyEvent('M', false);
+    KeyEvent('M', true);
+    KeyEvent(VK_MENU, true);
     PumpPending(100);
     EXPECT_EQ(C().PageSelectionGet(), 1);
 }
@@ -271,4 +281,54 @@ TEST(TabPageContainerCycles, CreateAndDestroyLeavesNothing)
         return ::SendMessageA(pTab->m_hWnd, WM_PRINTCLIENT, (WPARAM)dib.GetSafeHdc(), PRF_CLIENT) == 1;
     }, 20000));
     dlg.DestroyWindow();
+}
+
+namespace
+{
+int g_nFailingStripsAlive = 0;
+
+// A strip whose window can never be made.
+class CFailingStrip : public CExtTWPC<CExtTabWnd>
+{
+public:
+    CFailingStrip() { ++g_nFailingStripsAlive; }
+    ~CFailingStrip() override { --g_nFailingStripsAlive; }
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override
+    {
+        (void)cs;
+        return FALSE;
+    }
+};
+
+class CFailingContainer : public CExtTabPageContainerWnd
+{
+public:
+    CExtTabWnd* OnCreateTabWndObject() override
+    {
+        ++m_nMade;
+        return new CFailingStrip;
+    }
+    int m_nMade = 0;
+};
+} // namespace
+
+// When the strip cannot be created the container deletes the strip object,
+// has no strip and refuses pages; nothing is left behind.
+TEST(TabPageContainerFailures, AStripThatCannotBeCreatedIsDeleted)
+{
+    CContainerDlgT<CFailingContainer> dlg;
+    ASSERT_TRUE(dlg.CreateFromTemplate());
+    ASSERT_TRUE(PumpUntil([&]() { return dlg.m_wndContainer.m_nMade > 0; }, 2000));
+    PumpPending();
+    EXPECT_EQ(g_nFailingStripsAlive, 0);
+    EXPECT_EQ(dlg.m_wndContainer.GetTabWnd(), nullptr);
+    HWND hPage = ::CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 1, 1, dlg.m_hWnd, NULL, NULL, NULL);
+    EXPECT_FALSE(dlg.m_wndContainer.PageInsert(hPage, "page"));
+    EXPECT_EQ(dlg.m_wndContainer.PageGetCount(), 0);
+    EXPECT_EQ(dlg.m_wndContainer.PageRemove(0), 0);
+    EXPECT_EQ(g_nFailingStripsAlive, 0);
+    EXPECT_GE(dlg.m_wndContainer.m_nMade, 2);
+    EXPECT_FALSE(dlg.m_wndContainer.IsSpyRegistered());
+    dlg.DestroyWindow();
+    EXPECT_EQ(g_nFailingStripsAlive, 0);
 }

@@ -2,42 +2,30 @@
 // dialog template holding one container control, and a strip host window.
 #pragma once
 #include "Kit.h"
+#include "Input.h"
 #include "Pump.h"
 #include <gtest/gtest.h>
 #include <vector>
 
 namespace tabtest
 {
-inline void SendKey(WORD vk, bool bUp)
+// Real input (tests/common/Input.h), each event followed by a short pump so
+// that the windows have seen it before the test looks.
+inline void KeyEvent(WORD vk, bool bUp)
 {
-    INPUT input = {};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = vk;
-    input.ki.wScan = (WORD)::MapVirtualKeyA(vk, MAPVK_VK_TO_VSC);
-    input.ki.dwFlags = bUp ? KEYEVENTF_KEYUP : 0;
-    ::SendInput(1, &input, sizeof(input));
+    ::SendKey(vk, bUp);
     PumpPending(40);
 }
 
-inline void MoveMouseTo(POINT ptScreen)
+inline void MouseTo(POINT ptScreen)
 {
-    const int cx = ::GetSystemMetrics(SM_CXSCREEN);
-    const int cy = ::GetSystemMetrics(SM_CYSCREEN);
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = (LONG)(((LONGLONG)ptScreen.x * 65536 + cx / 2) / cx);
-    input.mi.dy = (LONG)(((LONGLONG)ptScreen.y * 65536 + cy / 2) / cy);
-    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    ::SendInput(1, &input, sizeof(input));
+    ::MoveMouseTo(ptScreen);
     PumpPending(40);
 }
 
-inline void SendMouseButton(DWORD dwFlags)
+inline void MouseButton(DWORD dwFlags)
 {
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = dwFlags;
-    ::SendInput(1, &input, sizeof(input));
+    ::SendMouseButton(dwFlags);
     PumpPending(40);
 }
 
@@ -51,17 +39,6 @@ inline POINT CentreOf(const RECT& rc)
 {
     POINT pt = {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
     return pt;
-}
-
-inline bool MakeActive(HWND hWnd, HWND hFocus = NULL)
-{
-    if (hFocus == NULL)
-        hFocus = hWnd;
-    ::ShowWindow(hWnd, SW_SHOW);
-    ::SetForegroundWindow(hWnd);
-    ::SetActiveWindow(hWnd);
-    ::SetFocus(hFocus);
-    return PumpUntil([&]() { return ::GetForegroundWindow() == hWnd && ::GetFocus() == hFocus; });
 }
 
 // A dialog template with one control of the given class (identifier nID).
@@ -116,20 +93,21 @@ private:
 
 const int kContainerId = 1000;
 
-// A modeless dialog holding a container attached by data exchange, the way
-// Zelk's main dialog holds its own.
-class CContainerDlg : public CDialog
+// A modeless dialog holding a container (of class TContainer) attached by
+// data exchange, the way Zelk's main dialog holds its own.
+template <class TContainer>
+class CContainerDlgT : public CDialog
 {
 public:
     // Without a system menu: a lone Alt press then opens no menu loop.
-    explicit CContainerDlg(DWORD dwStyle = WS_POPUP | WS_CAPTION | DS_MODALFRAME)
+    explicit CContainerDlgT(DWORD dwStyle = WS_POPUP | WS_CAPTION | DS_MODALFRAME)
         : m_template(CExtTabPageContainerWnd::g_pszClassName, (WORD)kContainerId, 240, 160, dwStyle)
     {
     }
-    CExtTabPageContainerWnd m_wndContainer;
+    TContainer m_wndContainer;
     CContainerTemplate m_template;
 
-    bool CreateFromTemplate() { return CreateIndirect(m_template.Get(), NULL) != FALSE; }
+    bool CreateFromTemplate() { return this->CreateIndirect(m_template.Get(), NULL) != FALSE; }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override
@@ -138,6 +116,7 @@ protected:
         DDX_Control(pDX, kContainerId, m_wndContainer);
     }
 };
+using CContainerDlg = CContainerDlgT<CExtTabPageContainerWnd>;
 
 // A top-level host of a tab strip.
 class CStripHost

@@ -38,14 +38,14 @@ protected:
     POINT ScreenOfButton(int code) { return ClientToScreenPt(m_tab.m_hWnd, CentreOf(m_tab.GetButtonRect(code))); }
     void Click(POINT pt, DWORD dwDown = MOUSEEVENTF_LEFTDOWN, DWORD dwUp = MOUSEEVENTF_LEFTUP)
     {
-        MoveMouseTo(pt);
-        SendMouseButton(dwDown);
-        SendMouseButton(dwUp);
+        MouseTo(pt);
+        MouseButton(dwDown);
+        MouseButton(dwUp);
     }
     void TearDown() override
     {
         POINT ptAway = {5, 1000};
-        MoveMouseTo(ptAway);
+        MouseTo(ptAway);
     }
 
     CStripHost m_host{400, 40, 100, 100};
@@ -66,10 +66,10 @@ TEST_F(TabWndInputTest, EveryMouseButtonSelectsOnPress)
                         {MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP, 3}};
     for (const Row& r : rows)
     {
-        MoveMouseTo(ScreenOfItem(r.nItem));
-        SendMouseButton(r.dwDown);
+        MouseTo(ScreenOfItem(r.nItem));
+        MouseButton(r.dwDown);
         EXPECT_EQ(m_tab.SelectionGet(), r.nItem); // before the release
-        SendMouseButton(r.dwUp);
+        MouseButton(r.dwUp);
         EXPECT_EQ(m_tab.SelectionGet(), r.nItem);
         EXPECT_EQ(m_tab.GetPushedTrackingHitTest(), -1);
     }
@@ -84,8 +84,8 @@ TEST_F(TabWndInputTest, DoubleClickChangesNothing)
     ASSERT_EQ(m_tab.SelectionGet(), 1);
     m_tab.SelectionSet(0, false, true);
     // The second click of the pair arrives as a double click: swallowed.
-    SendMouseButton(MOUSEEVENTF_LEFTDOWN);
-    SendMouseButton(MOUSEEVENTF_LEFTUP);
+    MouseButton(MOUSEEVENTF_LEFTDOWN);
+    MouseButton(MOUSEEVENTF_LEFTUP);
     EXPECT_EQ(m_tab.SelectionGet(), 0);
 }
 
@@ -93,10 +93,10 @@ TEST_F(TabWndInputTest, HoldingAScrollButtonScrollsInStepsOfTenAndStopsOnRelease
 {
     Make(0, 0, 30);
     ASSERT_GT(m_tab.ScrollMaxGet(), 60);
-    MoveMouseTo(ScreenOfButton(CExtTabWnd::__ETWH_BUTTON_RIGHTDOWN));
-    SendMouseButton(MOUSEEVENTF_LEFTDOWN);
+    MouseTo(ScreenOfButton(CExtTabWnd::__ETWH_BUTTON_RIGHTDOWN));
+    MouseButton(MOUSEEVENTF_LEFTDOWN);
     ASSERT_TRUE(PumpUntil([&]() { return m_tab.ScrollPosGet() >= 30; }, 3000));
-    SendMouseButton(MOUSEEVENTF_LEFTUP);
+    MouseButton(MOUSEEVENTF_LEFTUP);
     const int nStopped = m_tab.ScrollPosGet();
     EXPECT_EQ(nStopped % 10, 0);
     EXPECT_LT(nStopped, m_tab.ScrollMaxGet());
@@ -124,8 +124,8 @@ TEST_F(TabWndInputTest, HoverSelectsAfterTheDelay)
 {
     Make(CExtTabWnd::TWS_HOVER_SELECT);
     m_tab.SelectionSet(0, false, true);
-    MoveMouseTo(ScreenOfItem(1));
-    MoveMouseTo(ScreenOfItem(2)); // moving on restarts the wait for the new item
+    MouseTo(ScreenOfItem(1));
+    MouseTo(ScreenOfItem(2)); // moving on restarts the wait for the new item
     EXPECT_EQ(m_tab.HoverSelectPendingGet(), 2);
     EXPECT_EQ(m_tab.SelectionGet(), 0);
     EXPECT_TRUE(PumpUntil([&]() { return m_tab.SelectionGet() == 2; }, 2000));
@@ -142,32 +142,16 @@ TEST_F(TabWndInputTest, DraggingKeepsTextDataAndTooltip)
     // The drag runs its own message loop: the moves and the release come
     // from timers that loop dispatches.
     const POINT ptStart = ScreenOfItem(0), ptTarget = ScreenOfItem(2);
-    auto rawMove = [](POINT pt) {
-        const int cx = ::GetSystemMetrics(SM_CXSCREEN), cy = ::GetSystemMetrics(SM_CYSCREEN);
-        INPUT in = {};
-        in.type = INPUT_MOUSE;
-        in.mi.dx = (LONG)(((LONGLONG)pt.x * 65536 + cx / 2) / cx);
-        in.mi.dy = (LONG)(((LONGLONG)pt.y * 65536 + cy / 2) / cy);
-        in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-        ::SendInput(1, &in, sizeof(in));
-    };
     std::vector<std::unique_ptr<CDeferredCall>> steps;
     UINT nDelay = 60;
     for (POINT pt = ptStart; pt.x < ptTarget.x; nDelay += 40)
     {
         pt.x = std::min(pt.x + 8, ptTarget.x);
-        steps.emplace_back(new CDeferredCall([=]() { rawMove(pt); }, nDelay));
+        steps.emplace_back(new CDeferredCall([=]() { ::MoveMouseTo(pt); }, nDelay));
     }
-    steps.emplace_back(new CDeferredCall(
-        []() {
-            INPUT in = {};
-            in.type = INPUT_MOUSE;
-            in.mi.dwFlags = MOUSEEVENTF_LEFTUP;
-            ::SendInput(1, &in, sizeof(in));
-        },
-        nDelay + 100));
-    MoveMouseTo(ptStart);
-    SendMouseButton(MOUSEEVENTF_LEFTDOWN);
+    steps.emplace_back(new CDeferredCall([]() { ::SendMouseButton(MOUSEEVENTF_LEFTUP); }, nDelay + 100));
+    MouseTo(ptStart);
+    MouseButton(MOUSEEVENTF_LEFTDOWN);
     ASSERT_TRUE(PumpUntil([&]() { return steps.back()->Fired() && !m_tab.IsDragging(); }, 8000));
     PumpPending(100);
     EXPECT_FALSE(m_tab.IsDragging());
@@ -189,12 +173,12 @@ TEST_F(TabWndInputTest, CloseGlyphReleasedInsideAndOutside)
     ASSERT_FALSE(::IsRectEmpty(&rcGlyph));
     const POINT ptGlyph = ClientToScreenPt(m_tab.m_hWnd, CentreOf(rcGlyph));
     // Released outside the glyph: no close.
-    MoveMouseTo(ptGlyph);
-    SendMouseButton(MOUSEEVENTF_LEFTDOWN);
+    MouseTo(ptGlyph);
+    MouseButton(MOUSEEVENTF_LEFTDOWN);
     POINT ptOff = ptGlyph;
     ptOff.x -= 20;
-    MoveMouseTo(ptOff);
-    SendMouseButton(MOUSEEVENTF_LEFTUP);
+    MouseTo(ptOff);
+    MouseButton(MOUSEEVENTF_LEFTUP);
     EXPECT_EQ(m_tab.m_nCloseClicks, 0);
     // Past the double-click time, so the next press is a plain one.
     ::Sleep(::GetDoubleClickTime() + 100);
@@ -214,7 +198,7 @@ TEST_F(TabWndInputTest, CloseGlyphStates)
     m_tab.SelectionSet(0, false, true);
     EXPECT_EQ(m_tab.GetItemCloseState(m_tab.ItemGet(0)), CExtCmdIcon::PAINT_NORMAL);
     EXPECT_EQ(m_tab.GetItemCloseState(m_tab.ItemGet(1)), CExtCmdIcon::PAINT_DISABLED);
-    MoveMouseTo(ScreenOfItem(2));
+    MouseTo(ScreenOfItem(2));
     EXPECT_EQ(m_tab.GetItemCloseState(m_tab.ItemGet(2)), CExtCmdIcon::PAINT_HOT);
     m_tab.ModifyTabWndStyleEx(0, CExtTabWnd::TWS_EX_CLOSE_ON_SELECTED);
     EXPECT_EQ(m_tab.GetItemCloseState(m_tab.ItemGet(1)), CExtCmdIcon::PAINT_INVISIBLE);

@@ -3,6 +3,7 @@
 #include "TabTestSupport.h"
 #include <algorithm>
 #include "GdiLeak.h"
+#include "menus/PopupMenuWnd.h"
 
 using namespace tabtest;
 
@@ -237,6 +238,82 @@ TEST_F(TabWndLayoutTest, HitTestsInTheFourOrientations)
     }
 }
 
+// Multi-row: the items wrap into rows instead of scrolling; the row holding
+// the selected item lies next to the page and the rows after it follow
+// outwards in item order, wrapping round to the first.
+TEST_F(TabWndLayoutTest, MultiRowWrapsItemsAndPutsTheSelectedRowNextToThePage)
+{
+    using T = CExtTabWnd;
+    const SIZE t = MeasureText(PM()->m_FontNormal, "Caption");
+    // Item sizes along and across the strip (no icon, no close glyph).
+    const int nHorzLen = std::max(t.cx + 7, 24L), nHorzThick = std::max(t.cy + 4, 20L);
+    const int nVertLen = std::max(t.cx + 10 + 7, 24L), nVertThick = std::max(t.cy + 2 + 4, 20L);
+    const int kSize = 300, kItems = 11;
+    ::MoveWindow(m_tab.m_hWnd, 0, 0, kSize, kSize, TRUE);
+    for (int i = 0; i < kItems; ++i)
+        m_tab.ItemInsert("Caption");
+    for (int nOrient = 0; nOrient < 4; ++nOrient)
+        for (int nSel : {0, 5, kItems - 1})
+        {
+            SCOPED_TRACE(testing::Message() << "orientation " << nOrient << ", selected " << nSel);
+            m_tab.ModifyTabWndStyle(~0u, T::TWS_MULTI_ROW | T::TWS_SHOW_CLOSE | (DWORD)nOrient);
+            m_tab.SelectionSet(nSel);
+            ASSERT_TRUE(m_tab.RecalcLayout());
+            const bool bHorz = nOrient < 2;
+            const int nLen = bHorz ? nHorzLen : nVertLen, nThick = bHorz ? nHorzThick : nVertThick;
+            // Lead margin 4, tail margin 2 and the close button's block.
+            const int nAvail = kSize - 4 - m_tab.CalcButtonsLength(ButtonExtent(), 2) - 2;
+            const int nPerRow = std::max(1, nAvail / nLen);
+            const int nRows = (kItems + nPerRow - 1) / nPerRow;
+            ASSERT_GE(nRows, 3);
+            const int nSelRow = nSel / nPerRow;
+            // Nothing scrolls, no scroll buttons, the close button stays.
+            EXPECT_EQ(m_tab.ScrollMaxGet(), 0);
+            EXPECT_EQ(m_tab.ScrollPosGet(), 0);
+            for (int code : {T::__ETWH_BUTTON_LEFTUP, T::__ETWH_BUTTON_RIGHTDOWN})
+            {
+                const RECT rc = m_tab.GetButtonRect(code);
+                EXPECT_TRUE(::IsRectEmpty(&rc));
+            }
+            const RECT rcClose = m_tab.GetButtonRect(T::__ETWH_BUTTON_CLOSE);
+            EXPECT_FALSE(::IsRectEmpty(&rcClose));
+            EXPECT_EQ(m_tab.ItemsExtentGet(), nPerRow * nLen);
+            const RECT& rcArea = m_tab.GetItemsAreaRect();
+            EXPECT_EQ(bHorz ? rcArea.bottom - rcArea.top : rcArea.right - rcArea.left, nRows * nThick);
+            for (int i = 0; i < kItems; ++i)
+            {
+                SCOPED_TRACE(i);
+                const T::TAB_ITEM_INFO* p = m_tab.ItemGet(i);
+                const RECT& rc = p->ItemRectGet();
+                const int nRow = i / nPerRow;
+                EXPECT_EQ(bHorz ? rc.left : rc.top, (i % nPerRow) * nLen);
+                EXPECT_EQ(bHorz ? rc.right - rc.left : rc.bottom - rc.top, nLen);
+                EXPECT_EQ(bHorz ? rc.bottom - rc.top : rc.right - rc.left, nThick);
+                EXPECT_EQ(p->IsLastInRow(), i % nPerRow == nPerRow - 1 || i == kItems - 1);
+                // How far the item's row lies from the page side of the strip.
+                int nFromPage = 0;
+                switch (nOrient)
+                {
+                case 0: nFromPage = rcArea.bottom - rc.bottom; break;
+                case 1: nFromPage = rc.top - rcArea.top; break;
+                case 2: nFromPage = rcArea.right - rc.right; break;
+                default: nFromPage = rc.left - rcArea.left; break;
+                }
+                EXPECT_EQ(nFromPage, ((nRow - nSelRow + nRows) % nRows) * nThick);
+                EXPECT_EQ(m_tab.ItemHitTest(CentreOf(m_tab.ItemGetClientRect(i))), i);
+            }
+            // The page side begins where the rows end.
+            const RECT& rcNear = m_tab.GetNearBorderAreaRect();
+            switch (nOrient)
+            {
+            case 0: EXPECT_EQ(rcNear.top, rcArea.bottom); break;
+            case 1: EXPECT_EQ(rcNear.bottom, rcArea.top); break;
+            case 2: EXPECT_EQ(rcNear.left, rcArea.right); break;
+            default: EXPECT_EQ(rcNear.right, rcArea.left); break;
+            }
+        }
+}
+
 TEST_F(TabWndLayoutTest, InsertRemoveAndSelectionIndexTables)
 {
     for (const char* s : {"0", "1", "2"})
@@ -359,4 +436,44 @@ TEST(TabWndCycles, CreateDestroyLeavesNoWindowOrItem)
         return true;
     }, 100));
     EXPECT_EQ(CExtTabWnd::TAB_ITEM_INFO::stat_GetLiveCount(), nBefore);
+}
+
+// Items with icons, the close glyph and the tab-list menu give back every GDI
+// object (painting is checked with the container). Each kind of object comes
+// at least four times a cycle (four items with icons, the close glyph built
+// four times, four icons copied into the menu), so a leak of any of them
+// fills the handle table within the cycles run.
+TEST(TabWndCycles, ItemsIconsGlyphsAndMenusLeaveNoGdiObject)
+{
+    CStripHost host(400, 40);
+    ::ShowWindow(host.m_hWnd, SW_HIDE);
+    CExtTabWnd tab;
+    const RECT rc = {0, 0, 400, 40};
+    ASSERT_TRUE(tab.Create(host.Wnd(), rc, 1, WS_CHILD | WS_VISIBLE,
+                           CExtTabWnd::TWS_SHOW_TAB_LIST | CExtTabWnd::TWS_ENABLE_TAB_LIST |
+                               CExtTabWnd::TWS_BOLD_SELECTION));
+    tab.ModifyTabWndStyleEx(0, CExtTabWnd::TWS_EX_ITEM_CLOSE);
+    CExtPaintManager* pPM = g_PaintManagerHolder.GetCurrent();
+    CExtCmdIcon icon;
+    ASSERT_TRUE(icon.CreateBlank(pPM, RGB(0, 0, 255), 16, 16));
+    const long nItemsBefore = CExtTabWnd::TAB_ITEM_INFO::stat_GetLiveCount();
+    EXPECT_TRUE(RunsWithoutGdiLeak([&]() {
+        for (int i = 0; i < 4; ++i)
+            if (tab.ItemInsert("&Item", &icon) == NULL)
+                return false;
+        tab.SelectionSet(1);
+        for (int i = 0; i < 4; ++i)
+        {
+            // Told of a theme change (for another paint manager, so nothing
+            // is redrawn): the glyph goes and is built again.
+            tab.PmBridge_OnPaintManagerChanged(NULL);
+            if (tab.GetItemCloseIcon(tab.ItemGet(0)) == NULL)
+                return false;
+        }
+        CExtPopupMenuWnd* pMenu = tab.BuildTabListMenu();
+        const bool bMenu = pMenu != NULL && pMenu->ItemGetCount() == 4;
+        delete pMenu;
+        return tab.ItemRemove(0, 4) == 4 && bMenu;
+    }, 20000));
+    EXPECT_EQ(CExtTabWnd::TAB_ITEM_INFO::stat_GetLiveCount(), nItemsBefore);
 }
