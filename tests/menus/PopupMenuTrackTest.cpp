@@ -299,30 +299,66 @@ TEST_F(PopupMenuTrackTest, FailuresLeaveTheMenuToItsCaller)
     EXPECT_TRUE(site.IsEmpty());
 }
 
-// Passes alone (about 14 s) but does not finish when it runs after the
-// keyboard table in the same process; disabled until that is understood.
-TEST_F(PopupMenuTrackTest, DISABLED_OpenAndEscCyclesLeaveNothing)
+// Open, into the sub-menu, Esc twice: nothing of the sequence is left, and
+// the same after the failure paths, which give the menu back to its caller.
+TEST_F(PopupMenuTrackTest, OpenAndEscCyclesLeaveNothing)
 {
     const INT_PTR nMenus = MenuCount();
     CExtPopupMenuSite& site = CExtPopupMenuWnd::GetSite();
-    EXPECT_TRUE(RunsWithoutWindowLeak(
-        [&]() {
+    const auto cycle = [&]() {
+        CTestMenu* pMenu = BuildMenu();
+        if (!pMenu->TrackPopupMenu(0x44 | kNoCmdUI, 120, 120))
+        {
+            delete pMenu;
+            return false;
+        }
+        pMenu->OnHookKeyDown(VK_DOWN);
+        pMenu->OnHookKeyDown(VK_DOWN);
+        pMenu->OnHookKeyDown(VK_RIGHT);
+        CExtPopupMenuWnd::CMenuCodeScope scope;
+        CExtPopupMenuWnd* pInner = pMenu->GetInnermostMenu();
+        if (pInner == pMenu)
+            return false; // the sub-menu did not open
+        pInner->OnHookKeyDown(VK_ESCAPE);
+        if (site.GetTopMenu() != pMenu || pMenu->GetInnermostMenu() != pMenu)
+            return false;
+        pMenu->OnHookKeyDown(VK_ESCAPE);
+        return site.IsEmpty() && !site.IsHookInstalled();
+    };
+    EXPECT_TRUE(RunsWithoutWindowLeak(cycle, 100));
+    EXPECT_TRUE(RunsWithoutGdiObjectGrowth(cycle, 100));
+    PumpPending();
+    EXPECT_EQ(nMenus, MenuCount());
+    EXPECT_FALSE(site.IsHookInstalled());
+}
+
+// The failure paths of tracking, over and over: the caller deletes the menu
+// each time and nothing else stays.
+TEST_F(PopupMenuTrackTest, FailedTrackingCyclesLeaveNothing)
+{
+    const INT_PTR nMenus = MenuCount();
+    CExtPopupMenuSite& site = CExtPopupMenuWnd::GetSite();
+    PrepareCancelReceiver::s_pfnOld =
+        (WNDPROC)::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, (LONG_PTR)&PrepareCancelReceiver::Proc);
+    const auto cycle = [&]() {
+        bool bOk = true;
+        {
             CTestMenu* pMenu = BuildMenu();
-            if (!pMenu->TrackPopupMenu(0x44 | kNoCmdUI, 120, 120))
-            {
-                delete pMenu;
-                return false;
-            }
-            // Into the sub-menu and out of the sequence.
-            pMenu->OnHookKeyDown(VK_DOWN);
-            pMenu->OnHookKeyDown(VK_DOWN);
-            pMenu->OnHookKeyDown(VK_RIGHT);
-            CExtPopupMenuWnd::CMenuCodeScope scope;
-            site.GetTopMenu()->GetInnermostMenu()->OnHookKeyDown(VK_ESCAPE);
-            site.GetTopMenu()->GetInnermostMenu()->OnHookKeyDown(VK_ESCAPE);
-            return site.IsEmpty();
-        },
-        200));
+            bOk = !pMenu->TrackPopupMenu(0x44 | kNoCmdUI, 120, 120) && bOk; // preparation cancelled
+            delete pMenu;
+        }
+        {
+            CTestMenu* pMenu = BuildMenu();
+            bOk = !pMenu->ItemGetPopup(4)->TrackPopupMenu(4, 10, 10) && bOk; // a sub-menu
+            pMenu->m_hWndCmdReceiver = (HWND)(UINT_PTR)0x1234;               // not a window
+            bOk = !pMenu->TrackPopupMenu(4, 10, 10) && bOk;
+            delete pMenu;
+        }
+        return bOk && site.IsEmpty() && !site.IsHookInstalled();
+    };
+    EXPECT_TRUE(RunsWithoutWindowLeak(cycle, 100));
+    EXPECT_TRUE(RunsWithoutGdiObjectGrowth(cycle, 100));
+    ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, (LONG_PTR)PrepareCancelReceiver::s_pfnOld);
     PumpPending();
     EXPECT_EQ(nMenus, MenuCount());
     EXPECT_FALSE(site.IsHookInstalled());
