@@ -112,6 +112,32 @@ TEST_F(PopupMenuTrackTest, KeyboardTable)
     }
 }
 
+// The Alt key that ends a sequence is the menu's, its release too: the
+// receiver must not take it for a lone Alt and go into its menu mode (here
+// the Alt that opened the menu was held while it opened and released inside
+// it, which leaves the receiver waiting for a lone Alt's release).
+TEST_F(PopupMenuTrackTest, TheAltThatEndsTheMenuDoesNotReachTheReceiver)
+{
+    SendKey(VK_MENU, false);
+    Pump(40);
+    CTestMenu* pMenu = BuildMenu();
+    POINT pt = {0, 0};
+    ::ClientToScreen(m_hWnd, &pt);
+    ASSERT_TRUE(pMenu->TrackPopupMenu(0x44 | kNoCmdUI, pt.x + 10, pt.y + 10));
+    s_hWndMenu = pMenu->GetSafeHwnd();
+    WaitAnimationDone();
+    SendKey(VK_MENU, true);
+    Pump(40);
+    ASSERT_FALSE(CExtPopupMenuWnd::GetSite().IsEmpty());
+    Type({{VK_MENU, 0}});
+    Pump(100);
+    EXPECT_TRUE(CExtPopupMenuWnd::GetSite().IsEmpty());
+    EXPECT_TRUE(s_delivered.empty()) << "first: " << (s_delivered.empty() ? 0 : s_delivered[0].nMsg) << " "
+                                     << (s_delivered.empty() ? 0 : s_delivered[0].wParam);
+    // Once the release has passed, nothing of the menu stays in the way.
+    EXPECT_FALSE(CExtPopupMenuWnd::GetSite().IsHookInstalled());
+}
+
 // The hidden item chosen by its mnemonic counts one use and so is no longer
 // rarely used.
 TEST_F(PopupMenuTrackTest, DeliveredCommandCountsItsUse)
