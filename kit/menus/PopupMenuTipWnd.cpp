@@ -244,7 +244,7 @@ void CExtPopupMenuTipWnd::PaintContent(CDC& dc, bool bBuffered)
         PaintTipInto(dc, rcClient);
 }
 
-void CExtPopupMenuTipWnd::PaintTipInto(CDC& dc, const CRect& rcClient)
+void CExtPopupMenuTipWnd::PaintTipInto(CDC& dc, const CRect&)
 {
     CExtPaintManager* pPM = PmBridge_GetPM();
     // The shadow first, in the strip right of and below the tip.
@@ -267,7 +267,6 @@ void CExtPopupMenuTipWnd::PaintTipInto(CDC& dc, const CRect& rcClient)
         const RECT rcNone = {0, 0, 0, 0};
         m_wndShadowMain.Paint(pPM, dc, rcTip, rcNone, rcNone, n, 70, 95, true, true);
     }
-    (void)rcClient;
     // The background: the theme's, else the info colours and a dark outline.
     if (!pPM->PaintScreenTipBackground(dc, rcTip, false, this))
     {
