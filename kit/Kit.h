@@ -13,6 +13,7 @@
 #include "commands/CmdManager.h"
 #include "dialogs/Dialogs.h"
 #include "menus/PopupMenuWnd.h"
+#include "menus/PopupMenuTipWnd.h"
 #include "animation/Animation.h"
 #include "controls/ExtButton.h"
 #include "controls/TabPageContainerWnd.h"

@@ -3,6 +3,7 @@
 #include "controls/ExtButton.h"
 #include "commands/CmdManager.h"
 #include "menus/PopupMenuWnd.h"
+#include "menus/PopupMenuTipWnd.h"
 #include "theme/PaintManager.h"
 #include <cctype>
 
@@ -227,6 +228,15 @@ void CExtButton::OnHoverMouseMove()
         ModifyButtonState(0, (BYTE)(BS_STATE_HOVER | (bReentered ? BS_STATE_PUSHED : 0)));
         InvalidateButton();
         CaptureStateFrame(false, bReentered ? ANIM_PRESSED_ON : ANIM_HOVER_ON);
+        if (CExtPopupMenuTipWnd* pTipWnd = GetSharedTipWindow())
+        {
+            if (!IsPopupMenuTracking() && ::IsWindow(m_hWnd))
+            {
+                CRect rcButton;
+                ::GetWindowRect(m_hWnd, &rcButton);
+                ShowSharedTip(pTipWnd, rcButton);
+            }
+        }
     }
     else
     {

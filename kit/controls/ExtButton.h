@@ -21,6 +21,8 @@
 #include "commands/CmdIcon.h"
 #include "hooks/MouseCaptureSink.h"
 
+class CExtPopupMenuTipWnd;
+
 class CExtPopupMenuWnd;
 
 class CExtButton : public CButton, public CExtMouseCaptureSink, public CExtAnimationSingleton
@@ -96,6 +98,12 @@ public:
     virtual int GetIconAlignment() const;
     virtual void GetTextMargins(RECT& rc) const;
     virtual void GetIconMargins(RECT& rc) const;
+    // The kit's shared screen-tip window when m_nTooltipKind is not 0, else
+    // NULL (the standard tooltip control serves).
+    virtual CExtPopupMenuTipWnd* GetSharedTipWindow();
+    // Hands the tooltip text and kind to the tip window and shows it for
+    // this button at rcButtonScreen, when the tooltip is active and has text.
+    virtual void ShowSharedTip(CExtPopupMenuTipWnd* pTipWnd, const RECT& rcButtonScreen);
 
     // The part under the cursor: 0 none, 1 main, 2 drop-down.
     int HitTestMouse() const;

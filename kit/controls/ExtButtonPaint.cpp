@@ -3,6 +3,7 @@
 #include "controls/ExtButton.h"
 #include "theme/MemoryDC.h"
 #include "theme/PaintManager.h"
+#include "menus/PopupMenuTipWnd.h"
 
 // --- what the theme is told ----------------------------------------------------------
 
@@ -302,6 +303,20 @@ void CExtButton::SetIcon(HICON hIconNormal, HICON hIconHover, HICON hIconPressed
 }
 
 // --- tooltips --------------------------------------------------------------------------------
+
+CExtPopupMenuTipWnd* CExtButton::GetSharedTipWindow()
+{
+    return m_nTooltipKind != 0 ? &CExtPopupMenuTipWnd::GetShared() : NULL;
+}
+
+void CExtButton::ShowSharedTip(CExtPopupMenuTipWnd* pTipWnd, const RECT& rcButtonScreen)
+{
+    if (pTipWnd == NULL || !m_bTooltipActive || m_sTooltipText.IsEmpty())
+        return;
+    pTipWnd->SetText(m_sTooltipText);
+    pTipWnd->SetTipKind(m_nTooltipKind);
+    pTipWnd->Show(m_hWnd, rcButtonScreen);
+}
 
 void CExtButton::EnsureToolTip()
 {

@@ -14,6 +14,7 @@
 #include "commands/CmdIcon.h"
 
 class CExtPopupMenuWnd;
+class CExtPopupMenuTipWnd;
 
 class CExtTabWnd : public CWnd, public CExtMouseCaptureSink, public CExtPmBridge, public CExtTabStripPaintQuery
 {
@@ -301,6 +302,13 @@ public:
     virtual bool HoverSet(int nHitTest);
     virtual void HoverClear(bool bReleaseCapture);
     virtual bool RepaintOnHover();
+    // Tips: the kit's shared screen-tip window, which gets the text (kind 4)
+    // and shows it for this strip at a screen rectangle.
+    virtual CExtPopupMenuTipWnd* GetSharedTipWindow();
+    virtual void ShowSharedTip(CExtPopupMenuTipWnd* pTipWnd, const RECT& rcScreen, LPCTSTR lpszText);
+    // The tip of a hit-test code (item or button) shown, or the tip hidden
+    // when it has no text.
+    void RelayTip(int nHitTest);
     virtual bool ItemCanDrag(int nIndex) const;
     virtual bool DragItem(int nIndex);
     // The tab-list button's menu: one command per visible item (checked for

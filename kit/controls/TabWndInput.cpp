@@ -4,6 +4,8 @@
 #include "controls/TabWnd.h"
 #include "controls/ControlClass.h"
 #include "menus/PopupMenuWnd.h"
+#include "menus/PopupMenuTipWnd.h"
+#include "resources/ResourceManager.h"
 #include <algorithm>
 #include <cstdlib>
 
@@ -38,6 +40,7 @@ LRESULT CExtTabWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         const LRESULT lResult = CWnd::WindowProc(message, wParam, lParam);
         if (::IsWindowVisible(m_hWnd))
         {
+            CExtPopupMenuTipWnd::HideShared(m_hWnd);
             CancelToolTips();
             UpdateTabWnd(true);
         }
@@ -457,6 +460,7 @@ void CExtTabWnd::OnMouseTrackMove(POINT pt)
                 ::SendMessageA(m_hWnd, WM_CANCELMODE, 0, 0);
             return;
         }
+        CExtPopupMenuTipWnd::HideShared(m_hWnd);
         const int nIndex = m_nPushedTrackingHitTest;
         if (m_ptStartDrag.x >= 0 && (std::abs(pt.x - m_ptStartDrag.x) > 5 || std::abs(pt.y - m_ptStartDrag.y) > 5) &&
             !m_bPushedItemCloseButton && ItemCanDrag(nIndex))
@@ -469,11 +473,15 @@ void CExtTabWnd::OnMouseTrackMove(POINT pt)
     if (h <= __ETWH_BUTTON_LEFTUP && h >= __ETWH_BUTTON_SCROLL_END)
     {
         if (h != m_nHoverTrackingHitTest || (m_dwTrackFlags & TRACKF_HOVER) == 0)
-            HoverSet(h);
+        {
+            if (HoverSet(h))
+                RelayTip(h);
+        }
         return;
     }
     if (h < 0)
     {
+        CExtPopupMenuTipWnd::HideShared(m_hWnd);
         HoverSelectCancel();
         HoverClear(true);
         RepaintNow();
@@ -484,8 +492,75 @@ void CExtTabWnd::OnMouseTrackMove(POINT pt)
         if (!HoverSet(h) || RepaintOnHover())
             RepaintNow();
     }
-    if ((m_dwTabWndStyle & TWS_HOVER_SELECT) != 0 && h != m_nDelayedSelIndex)
-        HoverSelectArm(h);
+    if ((m_dwTabWndStyle & TWS_HOVER_SELECT) != 0)
+    {
+        if (h != m_nDelayedSelIndex)
+            HoverSelectArm(h);
+        return;
+    }
+    RelayTip(h);
+}
+
+CExtPopupMenuTipWnd* CExtTabWnd::GetSharedTipWindow()
+{
+    return &CExtPopupMenuTipWnd::GetShared();
+}
+
+void CExtTabWnd::ShowSharedTip(CExtPopupMenuTipWnd* pTipWnd, const RECT& rcScreen, LPCTSTR lpszText)
+{
+    if (pTipWnd == NULL)
+        return;
+    pTipWnd->SetTipKind(CExtPopupMenuTipWnd::__ETS_RECTANGLE);
+    pTipWnd->SetText(lpszText);
+    pTipWnd->Show(m_hWnd, rcScreen);
+}
+
+void CExtTabWnd::RelayTip(int nHitTest)
+{
+    CString sText;
+    RECT rc = {0, 0, 0, 0};
+    if (nHitTest >= 0 && nHitTest < ItemGetCount())
+    {
+        const TAB_ITEM_INFO* pItem = m_arrItems[nHitTest];
+        sText = OnQueryItemTooltip(pItem);
+        if (sText.IsEmpty() && pItem->IsTextShortened())
+            sText = OnQueryItemText(pItem);
+        // The item's box, a little larger so that the tip stays while the
+        // cursor is at its edge.
+        rc = ItemGetClientRect(nHitTest);
+        ::InflateRect(&rc, 4, 4);
+    }
+    else
+    {
+        struct BUTTON_TIP_t
+        {
+            int nHitTest;
+            UINT nStringID;
+            const char* lpszFallback;
+        };
+        static const BUTTON_TIP_t tips[] = {
+            {__ETWH_BUTTON_LEFTUP, 30052, "Previous"},     {__ETWH_BUTTON_RIGHTDOWN, 30053, "Next"},
+            {__ETWH_BUTTON_HELP, 30054, "Help"},           {__ETWH_BUTTON_CLOSE, 30055, ""},
+            {__ETWH_BUTTON_TAB_LIST, 30342, ""},           {__ETWH_BUTTON_SCROLL_HOME, 30385, "Home"},
+            {__ETWH_BUTTON_SCROLL_END, 30386, "End"},
+        };
+        for (const BUTTON_TIP_t& tip : tips)
+        {
+            if (tip.nHitTest != nHitTest)
+                continue;
+            if (!g_ResourceManagerHolder->LoadString(sText, tip.nStringID))
+                sText = tip.lpszFallback;
+            rc = GetButtonRect(nHitTest);
+        }
+    }
+    CExtPopupMenuTipWnd* pTipWnd = GetSharedTipWindow();
+    if (sText.IsEmpty() || ::IsRectEmpty(&rc) || pTipWnd == NULL)
+    {
+        CExtPopupMenuTipWnd::HideShared(m_hWnd);
+        return;
+    }
+    ::MapWindowPoints(m_hWnd, NULL, (POINT*)&rc, 2);
+    ShowSharedTip(pTipWnd, rc, sText);
 }
 
 bool CExtTabWnd::HoverSet(int nHitTest)

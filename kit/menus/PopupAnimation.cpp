@@ -63,37 +63,47 @@ inline const DWORD* RowOf(const DWORD* pBits, int cx, int cy, int y)
     return pBits + size_t(cy - 1 - y) * size_t(cx);
 }
 
-// Each byte of the work buffer: (background * (100 - p) + final * p) / 100.
-// All four bytes of a pixel go through the same sum (the fourth is not a
-// colour and nobody reads it), so the work is one flat run over bytes: sixteen
-// at a time in 16-bit lanes where SSE2 is there, the sum divided by 100 as
-// (x * 5243) >> 19, exact for every sum up to 255 * 100.
+// Each byte of the work buffer: the background and the final picture mixed
+// by the progress, with a weight w of 0 to 256 computed once for the frame:
+// (background * (256 - w) + final * w + 128) / 256, which is the background
+// at 0 %, the final picture at 100 % and within one unit of the exact
+// percentage mix in between (60 % of 100 to 200 gives 160). All four bytes of
+// a pixel go through the same sum (the fourth is not a colour and nobody
+// reads it), so the work is one flat run over bytes: thirty-two at a time in
+// 16-bit lanes where SSE2 is there (no sum exceeds 16 bits), a plain loop
+// for the rest.
 void ComposeFade(const ANIMATION_FRAME_t& f, int p)
 {
     const BYTE* pBk = (const BYTE*)f.pBk;
     const BYTE* pFinal = (const BYTE*)f.pFinal;
     BYTE* pWork = (BYTE*)f.pWork;
     const size_t nBytes = size_t(f.cx) * size_t(f.cy) * 4;
-    const unsigned q = unsigned(100 - p), r = unsigned(p);
+    const unsigned w = unsigned(p * 256 + 50) / 100u, v = 256u - w;
     size_t i = 0;
 #if defined(__SSE2__) || defined(_M_X64)
-    const __m128i vq = _mm_set1_epi16((short)q), vr = _mm_set1_epi16((short)r);
-    const __m128i vDiv = _mm_set1_epi16((short)5243), vZero = _mm_setzero_si128();
-    for (; i + 16 <= nBytes; i += 16)
+    const __m128i vv = _mm_set1_epi16((short)v), vw = _mm_set1_epi16((short)w);
+    const __m128i vRound = _mm_set1_epi16(128), vZero = _mm_setzero_si128();
+    const auto blend = [&](__m128i b, __m128i fi) {
+        __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(b, vZero), vv),
+                                   _mm_mullo_epi16(_mm_unpacklo_epi8(fi, vZero), vw));
+        __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(b, vZero), vv),
+                                   _mm_mullo_epi16(_mm_unpackhi_epi8(fi, vZero), vw));
+        lo = _mm_srli_epi16(_mm_add_epi16(lo, vRound), 8);
+        hi = _mm_srli_epi16(_mm_add_epi16(hi, vRound), 8);
+        return _mm_packus_epi16(lo, hi);
+    };
+    for (; i + 32 <= nBytes; i += 32)
     {
-        const __m128i b = _mm_loadu_si128((const __m128i*)(pBk + i));
-        const __m128i fi = _mm_loadu_si128((const __m128i*)(pFinal + i));
-        __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(b, vZero), vq),
-                                   _mm_mullo_epi16(_mm_unpacklo_epi8(fi, vZero), vr));
-        __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(b, vZero), vq),
-                                   _mm_mullo_epi16(_mm_unpackhi_epi8(fi, vZero), vr));
-        lo = _mm_srli_epi16(_mm_mulhi_epu16(lo, vDiv), 3);
-        hi = _mm_srli_epi16(_mm_mulhi_epu16(hi, vDiv), 3);
-        _mm_storeu_si128((__m128i*)(pWork + i), _mm_packus_epi16(lo, hi));
+        const __m128i r0 = blend(_mm_loadu_si128((const __m128i*)(pBk + i)),
+                                 _mm_loadu_si128((const __m128i*)(pFinal + i)));
+        const __m128i r1 = blend(_mm_loadu_si128((const __m128i*)(pBk + i + 16)),
+                                 _mm_loadu_si128((const __m128i*)(pFinal + i + 16)));
+        _mm_storeu_si128((__m128i*)(pWork + i), r0);
+        _mm_storeu_si128((__m128i*)(pWork + i + 16), r1);
     }
 #endif
     for (; i < nBytes; ++i)
-        pWork[i] = (BYTE)((pBk[i] * q + pFinal[i] * r) / 100u);
+        pWork[i] = (BYTE)((pBk[i] * v + pFinal[i] * w + 128u) >> 8);
 }
 
 void ComposeNoise(const ANIMATION_FRAME_t& f)

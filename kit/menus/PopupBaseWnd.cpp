@@ -318,7 +318,9 @@ LRESULT CExtPopupBaseWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             }
             CDC dc;
             dc.Attach(hDC);
-            if (m_bAnimFinished)
+            // Kind -1 shows the finished picture: painted straight away
+            // unless a self-painted shadow must wait for the end.
+            if (m_bAnimFinished || (m_nAnimationType == -1 && GetShadowSize() == 0))
                 PaintContent(dc, true);
             else
                 PaintAnimationFrame(dc);

@@ -1,6 +1,7 @@
 // CExtPopupMenuSite: the process-wide owner of the open menu sequence, and
 // the rule that no menu is deleted while menu code is on the stack.
 #include "PopupMenuWnd.h"
+#include "PopupMenuTipWnd.h"
 
 namespace
 {
@@ -66,6 +67,8 @@ void CExtPopupMenuWnd::CancelMenuTracking()
 CExtPopupMenuSite::~CExtPopupMenuSite()
 {
     Close();
+    m_bEatAltUp = false;
+    RemoveHooks();
     stat_FlushPending();
 }
 
@@ -78,6 +81,9 @@ bool CExtPopupMenuSite::SetTopMenu(CExtPopupMenuWnd* pMenu)
     if (!IsEmpty())
         Close();
     m_pTopMenu = pMenu;
+    m_bEatAltUp = false;
+    // No control's tip stays over an open menu.
+    CExtPopupMenuTipWnd::HideShared();
     InstallHooks();
     return true;
 }
@@ -146,6 +152,11 @@ void CExtPopupMenuSite::RemoveHooks()
         ::UnhookWindowsHookEx(m_hHookMouse);
         m_hHookMouse = NULL;
     }
+    // The keyboard hook waits for the release of the Alt that ended the
+    // sequence.
+    if (m_bEatAltUp && (::GetAsyncKeyState(VK_MENU) & 0x8000) != 0)
+        return;
+    m_bEatAltUp = false;
     if (m_hHookKeyboard != NULL)
     {
         ::UnhookWindowsHookEx(m_hHookKeyboard);

@@ -279,7 +279,13 @@ void CExtPopupMenuWnd::UpdateDisplayedItems()
         if (mi.IsSeparator())
             bHidden = !bAnyDisplayed || (nLastDisplayed >= 0 && m_arrItems.GetAt(nLastDisplayed).IsSeparator());
         else if (mi.IsPopup())
+        {
+            // A sub-menu not on screen last decided its items when it was
+            // built or shown; usage may have changed since.
+            if (!mi.m_bOwnState && mi.m_pPopup != NULL && mi.m_pPopup->GetSafeHwnd() == NULL)
+                mi.m_pPopup->UpdateDisplayedItems();
             bHidden = !mi.m_bOwnState && mi.m_pPopup != NULL && mi.m_pPopup->IsAllItemsRarelyUsed();
+        }
         else if (!mi.m_bOwnState && !mi.m_bCustomHandler)
         {
             CExtCmdItem* pCmd = ItemGetCmd(i);

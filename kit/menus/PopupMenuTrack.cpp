@@ -239,8 +239,14 @@ bool CExtPopupMenuWnd::ShowMenuLevel(int x, int y, const RECT* pExclude)
     StartOpeningAnimation();
     if (!stat_IsLive(hWnd))
         return false;
-    // [animation frames and shadows] the screen where the menu will stand
-    m_animFrames.AnimTakeScreenSnapshot(out.m_rcWnd);
+    // [animation frames and shadows] the screen where the menu will stand:
+    // the background of a real animation and of the self-painted shadow; a
+    // menu shown at once with no such shadow needs none (reading the screen
+    // is the dearest part of opening it).
+    if ((!m_bAnimFinished && m_nAnimationType != -1) || GetShadowSize() > 0)
+        m_animFrames.AnimTakeScreenSnapshot(out.m_rcWnd);
+    else
+        m_animFrames.AnimDeleteScreenSnapshot();
     ::SetWindowPos(hWnd, NULL, 0, 0, 0, 0,
                    SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
     if (!stat_IsLive(hWnd))

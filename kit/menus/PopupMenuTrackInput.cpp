@@ -466,6 +466,18 @@ bool CExtPopupMenuSite::OnHookMouse(int nCode, WPARAM wParam, LPARAM lParam)
 
 bool CExtPopupMenuSite::OnHookKeyboard(int nCode, WPARAM wParam, LPARAM lParam)
 {
+    if (nCode == HC_ACTION && IsEmpty() && m_bEatAltUp)
+    {
+        // After the sequence: the Alt that ended it, held (repeats) and
+        // released, is still the menu's; any other key ends the wait.
+        const bool bAlt = wParam == VK_MENU || wParam == VK_LMENU || wParam == VK_RMENU;
+        const bool bUp = (lParam & 0x80000000) != 0;
+        if (bAlt && !bUp)
+            return true;
+        m_bEatAltUp = false;
+        RemoveHooks();
+        return bAlt;
+    }
     if (nCode != HC_ACTION || IsEmpty() || IsShutdownMode())
         return false;
     if ((lParam & 0x80000000) != 0)
@@ -477,7 +489,12 @@ bool CExtPopupMenuSite::OnHookKeyboard(int nCode, WPARAM wParam, LPARAM lParam)
         return true;
     g_dwLastKeyTime = dwNow;
     g_bLastKeyTimeSet = true;
-    return m_pTopMenu->GetInnermostMenu()->OnHookKeyDown((UINT)wParam);
+    if (wParam == VK_MENU)
+        m_bEatAltUp = true; // the sequence ends on it
+    const bool bTaken = m_pTopMenu->GetInnermostMenu()->OnHookKeyDown((UINT)wParam);
+    if (!IsEmpty())
+        m_bEatAltUp = false;
+    return bTaken;
 }
 
 // --- the window --------------------------------------------------------------------------

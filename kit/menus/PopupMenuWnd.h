@@ -477,6 +477,10 @@ public:
     bool IsHookInstalled() const { return m_hHookMouse != NULL || m_hHookKeyboard != NULL; }
 
     UINT* m_pResultCmd = NULL;
+    // The sequence was ended by an Alt key-down: the keyboard hook stays
+    // until the release of that Alt has been swallowed (or another key comes),
+    // so the receiver never sees a lone Alt and goes into its menu mode.
+    bool m_bEatAltUp = false;
     // The menu running its opening or expansion animation (input is
     // swallowed meanwhile); cleared when that menu closes or goes away.
     CExtPopupMenuWnd* m_pAnimatingMenu = NULL;

@@ -61,7 +61,9 @@ std::string RectText(const RECT& rc)
 }
 } // namespace
 
-// Fade blends every colour byte: (bk * (100 - p) + final * p) / 100.
+// Fade blends every colour byte by the progress: the background at 0 %, the
+// final picture at 100 %, and in between within one unit of
+// (bk * (100 - p) + final * p) / 100.
 TEST(PopupAnimationCompose, FadeBlendsEveryColourByteByProgress)
 {
     struct Case
@@ -82,6 +84,31 @@ TEST(PopupAnimationCompose, FadeBlendsEveryColourByteByProgress)
     std::fill(fr.fin.begin(), fr.fin.end(), 0x000014FF);
     ASSERT_TRUE(fr.Compose());
     EXPECT_EQ(fr.At(1, 1) & 0x00FFFFFF, DWORD((80 << 16) | (16 << 8) | 153));
+    // Every progress on byte pairs from end to end of the range, on a buffer
+    // long enough for both the wide and the byte-wise loop.
+    const BYTE pairs[][2] = {{0, 255}, {255, 0}, {100, 200}, {37, 211}, {254, 1}, {128, 128}};
+    for (int p = 0; p <= 100; p += 5)
+    {
+        Frame fr2(13, 1, 4, p, p - 5);
+        for (int k = 0; k < 13; ++k)
+        {
+            const BYTE* pr = pairs[k % 6];
+            fr2.bk[k] = DWORD(pr[0]) * 0x01010101u;
+            fr2.fin[k] = DWORD(pr[1]) * 0x01010101u;
+        }
+        ASSERT_TRUE(fr2.Compose());
+        for (int k = 0; k < 13; ++k)
+        {
+            const BYTE* pr = pairs[k % 6];
+            const double exact = (pr[0] * (100.0 - p) + pr[1] * double(p)) / 100.0;
+            const int got = int(fr2.work[k] & 0xFF);
+            EXPECT_NEAR(exact, got, 1.0) << "p " << p << " from " << int(pr[0]) << " to " << int(pr[1]);
+            if (p == 0 || p == 100)
+            {
+                EXPECT_EQ(p == 0 ? pr[0] : pr[1], got);
+            }
+        }
+    }
 }
 
 // Boxes, circles and holes: what a cell shows at the ends and in between,

@@ -422,6 +422,24 @@ TEST_F(PopupMenuModel, SubMenuItemHiddenWhenItsMenuShowsNothing)
     EXPECT_TRUE(pMenu->HasHiddenItems());
 }
 
+// Usage that changes after the menu was built counts at the next decision:
+// a sub-menu whose item has become used shows its own item again, and one
+// whose items have all become rare hides it.
+TEST_F(PopupMenuModel, SubMenuItemFollowsUsageAfterBuilding)
+{
+    g_CommandManagerHolder->GetCommand(kProfile, ID_SUBITEM)->ResetUsage();
+    std::unique_ptr<CTestMenu> pMenu =
+        Build({{ID_ALPHA, "&Alpha"}, {-1, "&Sub", {{ID_SUBITEM, "&Item"}}}});
+    ASSERT_FALSE(pMenu->ItemGetInfo(1).m_bDisplayed);
+    Use(ID_SUBITEM, 5);
+    pMenu->UpdateDisplayedItems();
+    EXPECT_TRUE(pMenu->ItemGetInfo(1).m_bDisplayed);
+    EXPECT_FALSE(pMenu->HasHiddenItems());
+    g_CommandManagerHolder->GetCommand(kProfile, ID_SUBITEM)->ResetUsage();
+    pMenu->UpdateDisplayedItems();
+    EXPECT_FALSE(pMenu->ItemGetInfo(1).m_bDisplayed);
+}
+
 TEST_F(PopupMenuModel, CommandUiUpdateWritesItemStates)
 {
     std::unique_ptr<CTestMenu> pMenu = Build({{ID_CHECK, "&Check"},

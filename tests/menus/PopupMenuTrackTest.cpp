@@ -112,6 +112,32 @@ TEST_F(PopupMenuTrackTest, KeyboardTable)
     }
 }
 
+// The Alt key that ends a sequence is the menu's, its release too: the
+// receiver must not take it for a lone Alt and go into its menu mode (here
+// the Alt that opened the menu was held while it opened and released inside
+// it, which leaves the receiver waiting for a lone Alt's release).
+TEST_F(PopupMenuTrackTest, TheAltThatEndsTheMenuDoesNotReachTheReceiver)
+{
+    SendKey(VK_MENU, false);
+    Pump(40);
+    CTestMenu* pMenu = BuildMenu();
+    POINT pt = {0, 0};
+    ::ClientToScreen(m_hWnd, &pt);
+    ASSERT_TRUE(pMenu->TrackPopupMenu(0x44 | kNoCmdUI, pt.x + 10, pt.y + 10));
+    s_hWndMenu = pMenu->GetSafeHwnd();
+    WaitAnimationDone();
+    SendKey(VK_MENU, true);
+    Pump(40);
+    ASSERT_FALSE(CExtPopupMenuWnd::GetSite().IsEmpty());
+    Type({{VK_MENU, 0}});
+    Pump(100);
+    EXPECT_TRUE(CExtPopupMenuWnd::GetSite().IsEmpty());
+    EXPECT_TRUE(s_delivered.empty()) << "first: " << (s_delivered.empty() ? 0 : s_delivered[0].nMsg) << " "
+                                     << (s_delivered.empty() ? 0 : s_delivered[0].wParam);
+    // Once the release has passed, nothing of the menu stays in the way.
+    EXPECT_FALSE(CExtPopupMenuWnd::GetSite().IsHookInstalled());
+}
+
 // The hidden item chosen by its mnemonic counts one use and so is no longer
 // rarely used.
 TEST_F(PopupMenuTrackTest, DeliveredCommandCountsItsUse)
@@ -299,30 +325,66 @@ TEST_F(PopupMenuTrackTest, FailuresLeaveTheMenuToItsCaller)
     EXPECT_TRUE(site.IsEmpty());
 }
 
-// Passes alone (about 14 s) but does not finish when it runs after the
-// keyboard table in the same process; disabled until that is understood.
-TEST_F(PopupMenuTrackTest, DISABLED_OpenAndEscCyclesLeaveNothing)
+// Open, into the sub-menu, Esc twice: nothing of the sequence is left, and
+// the same after the failure paths, which give the menu back to its caller.
+TEST_F(PopupMenuTrackTest, OpenAndEscCyclesLeaveNothing)
 {
     const INT_PTR nMenus = MenuCount();
     CExtPopupMenuSite& site = CExtPopupMenuWnd::GetSite();
-    EXPECT_TRUE(RunsWithoutWindowLeak(
-        [&]() {
+    const auto cycle = [&]() {
+        CTestMenu* pMenu = BuildMenu();
+        if (!pMenu->TrackPopupMenu(0x44 | kNoCmdUI, 120, 120))
+        {
+            delete pMenu;
+            return false;
+        }
+        pMenu->OnHookKeyDown(VK_DOWN);
+        pMenu->OnHookKeyDown(VK_DOWN);
+        pMenu->OnHookKeyDown(VK_RIGHT);
+        CExtPopupMenuWnd::CMenuCodeScope scope;
+        CExtPopupMenuWnd* pInner = pMenu->GetInnermostMenu();
+        if (pInner == pMenu)
+            return false; // the sub-menu did not open
+        pInner->OnHookKeyDown(VK_ESCAPE);
+        if (site.GetTopMenu() != pMenu || pMenu->GetInnermostMenu() != pMenu)
+            return false;
+        pMenu->OnHookKeyDown(VK_ESCAPE);
+        return site.IsEmpty() && !site.IsHookInstalled();
+    };
+    EXPECT_TRUE(RunsWithoutWindowLeak(cycle, 100));
+    EXPECT_TRUE(RunsWithoutGdiObjectGrowth(cycle, 100));
+    PumpPending();
+    EXPECT_EQ(nMenus, MenuCount());
+    EXPECT_FALSE(site.IsHookInstalled());
+}
+
+// The failure paths of tracking, over and over: the caller deletes the menu
+// each time and nothing else stays.
+TEST_F(PopupMenuTrackTest, FailedTrackingCyclesLeaveNothing)
+{
+    const INT_PTR nMenus = MenuCount();
+    CExtPopupMenuSite& site = CExtPopupMenuWnd::GetSite();
+    PrepareCancelReceiver::s_pfnOld =
+        (WNDPROC)::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, (LONG_PTR)&PrepareCancelReceiver::Proc);
+    const auto cycle = [&]() {
+        bool bOk = true;
+        {
             CTestMenu* pMenu = BuildMenu();
-            if (!pMenu->TrackPopupMenu(0x44 | kNoCmdUI, 120, 120))
-            {
-                delete pMenu;
-                return false;
-            }
-            // Into the sub-menu and out of the sequence.
-            pMenu->OnHookKeyDown(VK_DOWN);
-            pMenu->OnHookKeyDown(VK_DOWN);
-            pMenu->OnHookKeyDown(VK_RIGHT);
-            CExtPopupMenuWnd::CMenuCodeScope scope;
-            site.GetTopMenu()->GetInnermostMenu()->OnHookKeyDown(VK_ESCAPE);
-            site.GetTopMenu()->GetInnermostMenu()->OnHookKeyDown(VK_ESCAPE);
-            return site.IsEmpty();
-        },
-        200));
+            bOk = !pMenu->TrackPopupMenu(0x44 | kNoCmdUI, 120, 120) && bOk; // preparation cancelled
+            delete pMenu;
+        }
+        {
+            CTestMenu* pMenu = BuildMenu();
+            bOk = !pMenu->ItemGetPopup(4)->TrackPopupMenu(4, 10, 10) && bOk; // a sub-menu
+            pMenu->m_hWndCmdReceiver = (HWND)(UINT_PTR)0x1234;               // not a window
+            bOk = !pMenu->TrackPopupMenu(4, 10, 10) && bOk;
+            delete pMenu;
+        }
+        return bOk && site.IsEmpty() && !site.IsHookInstalled();
+    };
+    EXPECT_TRUE(RunsWithoutWindowLeak(cycle, 100));
+    EXPECT_TRUE(RunsWithoutGdiObjectGrowth(cycle, 100));
+    ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, (LONG_PTR)PrepareCancelReceiver::s_pfnOld);
     PumpPending();
     EXPECT_EQ(nMenus, MenuCount());
     EXPECT_FALSE(site.IsHookInstalled());
