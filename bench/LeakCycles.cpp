@@ -30,7 +30,8 @@
 // tables would take hours. Counting before and after shows a leak of one
 // object in a thousand cycles all the same (the tests count this way for
 // their slow cycles too); QUARVEL_LEAK_CYCLES=70000 runs the long form, and
-// an argument "menu" or "dialog" runs one kind only.
+// an argument "menu" or "dialog" runs one kind only, and
+// QUARVEL_LEAK_PROGRESS names a file where a long run notes its progress.
 //
 // The two kinds of cycle:
 //   popup menu  a kit popup menu of four items (one a separator) tracked at
@@ -279,6 +280,23 @@ bool DialogCycle(const DLGTEMPLATE* pTemplate)
 
 // --- running --------------------------------------------------------------------
 
+// A long run tells how far it is: QUARVEL_LEAK_PROGRESS names a file that
+// gets a line every 5,000 cycles.
+void ReportProgress(const char* lpszWhat, int nDone, int nCycles)
+{
+    const char* pszFile = std::getenv("QUARVEL_LEAK_PROGRESS");
+    if (pszFile == NULL || *pszFile == '\0')
+        return;
+    if (FILE* pFile = std::fopen(pszFile, "a"))
+    {
+        SYSTEMTIME st;
+        ::GetLocalTime(&st);
+        std::fprintf(pFile, "%02u:%02u:%02u %s: %d of %d cycles\n", st.wHour, st.wMinute, st.wSecond, lpszWhat,
+                     nDone, nCycles);
+        std::fclose(pFile);
+    }
+}
+
 template <class F>
 bool RunCycles(const char* lpszWhat, int nCycles, F&& cycle)
 {
@@ -291,6 +309,8 @@ bool RunCycles(const char* lpszWhat, int nCycles, F&& cycle)
         }
         if ((i & 63) == 63)
             AfxDeleteTempObjects();
+        if ((i + 1) % 5000 == 0)
+            ReportProgress(lpszWhat, i + 1, nCycles);
     }
     return true;
 }
@@ -307,11 +327,11 @@ BenchStats Figure(double dValue, int nCycles)
 void PrintRows(const char* lpszKind, int nCycles, const Snapshot& before, const Snapshot& after)
 {
     char szWhat[200];
-    std::snprintf(szWhat, sizeof(szWhat), "GDI objects after %d %s cycles vs before them", nCycles, lpszKind);
+    std::snprintf(szWhat, sizeof(szWhat), "GDI objects after %d %s cycles vs before", nCycles, lpszKind);
     BenchRow(szWhat, "objects", Figure(after.nGdi, nCycles), Figure(before.nGdi, nCycles), 1.0);
-    std::snprintf(szWhat, sizeof(szWhat), "USER handles after %d %s cycles vs before them", nCycles, lpszKind);
+    std::snprintf(szWhat, sizeof(szWhat), "USER handles after %d %s cycles vs before", nCycles, lpszKind);
     BenchRow(szWhat, "handles", Figure(after.nUser, nCycles), Figure(before.nUser, nCycles), 1.0);
-    std::snprintf(szWhat, sizeof(szWhat), "private memory after %d %s cycles vs before them", nCycles, lpszKind);
+    std::snprintf(szWhat, sizeof(szWhat), "private memory after %d %s cycles vs before", nCycles, lpszKind);
     BenchRow(szWhat, "KB", Figure(after.dKilobytes, nCycles), Figure(before.dKilobytes, nCycles), 1.05);
 }
 
