@@ -2,7 +2,7 @@
 //
 // One resizable dialog in the Office XP theme: the kit lays out its controls
 // again when it is resized (the Close and Menu buttons stay at the right
-// edge, the frame grows), its push buttons are the kit's themed buttons, and
+// edge, the text grows), its push buttons are the kit's themed buttons, and
 // the Menu button opens one of the kit's popup menus.
 //
 //   ResizableDemo.exe                      runs until closed
@@ -53,8 +53,7 @@ protected:
         // to the window that receives them.
         g_CommandManagerHolder->AddProfile(kProfileName, m_hWnd);
 
-        SetAnchor(IDC_FRAME, __RDA_LT(), __RDA_RB());
-        SetAnchor(IDC_NOTE, __RDA_LT(), __RDA_RT());
+        SetAnchor(IDC_NOTE, __RDA_LT(), __RDA_RB());
         SetAnchor(IDC_MENU_BUTTON, __RDA_RT());
         SetAnchor(IDOK, __RDA_RB());
         ShowResizingGripper(true);

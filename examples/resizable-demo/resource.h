@@ -4,7 +4,6 @@
 #define IDD_DEMO 100
 #define IDC_MENU_BUTTON 1001
 #define IDC_NOTE 1002
-#define IDC_FRAME 1003
 
 #define ID_DEMO_HELLO 40001
 #define ID_DEMO_RESET 40002
