@@ -15,7 +15,9 @@
 // the live entries of the process's GDI handle table (a handle keeps its
 // table index in its low word), and USER handles are the taken slots of
 // the USER handle table (windows, menus, cursors, hooks...), found by
-// filling the table with menus until it refuses one and freeing them again.
+// filling the table with menus until it refuses one and freeing them again
+// (Wine keeps one such table for the processes of a session, so the count
+// takes in the few handles of Wine's own idle services as well).
 // Every cycle must succeed too: a cycle whose window, menu or GDI object
 // cannot be made any more fails the benchmark, as the leak tests fail when
 // a leak has filled the table.
@@ -29,9 +31,9 @@
 // dialog cycle about 150 ms, so the 70,000 cycles that fill the handle
 // tables would take hours. Counting before and after shows a leak of one
 // object in a thousand cycles all the same (the tests count this way for
-// their slow cycles too); QUARVEL_LEAK_CYCLES=70000 runs the long form, and
-// an argument "menu" or "dialog" runs one kind only, and
-// QUARVEL_LEAK_PROGRESS names a file where a long run notes its progress.
+// their slow cycles too). QUARVEL_LEAK_CYCLES=70000 runs the long form; an
+// argument "menu" or "dialog" runs one kind only; QUARVEL_LEAK_PROGRESS
+// names a file where a long run notes its progress.
 //
 // The two kinds of cycle:
 //   popup menu  a kit popup menu of four items (one a separator) tracked at
@@ -42,7 +44,6 @@
 //               Cancel buttons, anchored) shown, painted in full, and ended
 #include "BenchCommon.h"
 #include "Kit.h"
-#include "menus/SoundPlayer.h"
 
 #include <psapi.h>
 
