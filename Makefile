@@ -1,6 +1,10 @@
 # Two commands set up a fresh Debian machine and do the rest:
 #   make run    install what is missing, configure, build, start Zelk
 #   make test   the same set-up, then every test through CTest
+# and a few more:
+#   make bench                      every benchmark, one table
+#   make install PREFIX=/opt/quarvel  the kit as a library (headers, libraries,
+#                                   resources, CMake package) for other programs
 BUILD ?= build
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
@@ -13,7 +17,9 @@ endif
 PACKAGES = wine wine64 g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 \
            cmake make xvfb xauth x11-utils xdotool imagemagick googletest fonts-wine fonts-liberation
 
-.PHONY: run test deps configure build clean bench
+PREFIX ?= $(CURDIR)/install
+
+.PHONY: run test deps configure build clean bench install
 
 deps:
 	@missing=0; for p in $(PACKAGES); do \
@@ -44,6 +50,10 @@ test: build
 bench: configure
 	cmake --build $(BUILD) -j$(JOBS) --target bench
 	tools/winrun --session $(BUILD) tools/bench-table $(BUILD)
+
+install: configure
+	cmake --build $(BUILD) -j$(JOBS) --target kit
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
 	rm -rf $(BUILD)
