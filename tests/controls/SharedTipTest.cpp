@@ -36,7 +36,7 @@ protected:
     }
     void TearDown() override
     {
-        InputMouseTo(POINT{5, 1000});
+        MoveMouseTo(POINT{5, 1000});
         PumpTranslatedFor(30);
         if (m_dlg.m_hWnd != NULL)
             m_dlg.DestroyWindow();
@@ -58,8 +58,8 @@ TEST_F(SharedTipButtonTest, HoverShowsTheTooltipTextBelowTheButton)
 {
     m_dlg.m_btnNormal.SetTooltipText("Does the normal thing");
     m_dlg.m_btnOk.SetTooltipText("Not active", false);
-    ASSERT_TRUE(ActivateWithFocus(m_dlg.m_hWnd, m_dlg.m_btnCancel.m_hWnd));
-    InputMouseTo(CentreOf(m_dlg.m_btnNormal));
+    ASSERT_TRUE(MakeActive(m_dlg.m_hWnd, m_dlg.m_btnCancel.m_hWnd));
+    MoveMouseTo(CentreOf(m_dlg.m_btnNormal));
     ASSERT_TRUE(PumpTranslatedUntil([&]() { return TipShows(m_dlg.m_btnNormal.m_hWnd, "Does the normal thing"); }));
     CRect rcButton, rcTip;
     m_dlg.m_btnNormal.GetWindowRect(&rcButton);
@@ -68,9 +68,9 @@ TEST_F(SharedTipButtonTest, HoverShowsTheTooltipTextBelowTheButton)
     EXPECT_EQ(rcButton.bottom + 2, rcTip.top);
     // Leaving the button hides it; an inactive tooltip or a button without
     // text shows none.
-    InputMouseTo(CentreOf(m_dlg.m_btnOk));
+    MoveMouseTo(CentreOf(m_dlg.m_btnOk));
     EXPECT_TRUE(PumpTranslatedUntil([]() { return !CExtPopupMenuTipWnd::GetShared().IsTipShown(); }));
-    InputMouseTo(CentreOf(m_dlg.m_btnCancel));
+    MoveMouseTo(CentreOf(m_dlg.m_btnCancel));
     PumpTranslatedFor(200);
     EXPECT_FALSE(CExtPopupMenuTipWnd::GetShared().IsTipShown());
 }
@@ -86,10 +86,10 @@ protected:
         m_tab.ItemInsert("Second");
         m_tab.ItemGet(1)->TooltipTextSet("The second page");
         m_tab.UpdateTabWnd(true);
-        ASSERT_TRUE(tabtest::MakeActive(m_host.m_hWnd));
+        ASSERT_TRUE(MakeActive(m_host.m_hWnd));
         PumpPending();
     }
-    void TearDown() override { tabtest::MoveMouseTo(POINT{5, 1000}); }
+    void TearDown() override { tabtest::MouseTo(POINT{5, 1000}); }
     POINT ScreenOfItem(int i)
     {
         return tabtest::ClientToScreenPt(m_tab.m_hWnd, tabtest::CentreOf(m_tab.ItemGetClientRect(i)));
@@ -102,7 +102,7 @@ protected:
 
 TEST_F(SharedTipTabTest, AnItemWithATooltipShowsItAtItsBox)
 {
-    tabtest::MoveMouseTo(ScreenOfItem(1));
+    tabtest::MouseTo(ScreenOfItem(1));
     ASSERT_TRUE(PumpUntil([&]() { return TipShows(m_tab.m_hWnd, "The second page"); }, 2000));
     // Below the item's box made 4 pixels larger on every side.
     RECT rcItem = m_tab.ItemGetClientRect(1);
@@ -112,7 +112,7 @@ TEST_F(SharedTipTabTest, AnItemWithATooltipShowsItAtItsBox)
     EXPECT_EQ(rcItem.left - 4, rcTip.left);
     EXPECT_EQ(rcItem.bottom + 4 + 2, rcTip.top);
     // An item with neither a tooltip nor a shortened text hides it.
-    tabtest::MoveMouseTo(ScreenOfItem(0));
+    tabtest::MouseTo(ScreenOfItem(0));
     EXPECT_TRUE(PumpUntil([]() { return !CExtPopupMenuTipWnd::GetShared().IsTipPending(); }, 1000));
     PumpPending(100);
     EXPECT_FALSE(CExtPopupMenuTipWnd::GetShared().IsTipShown());
