@@ -7,6 +7,9 @@
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#endif
 
 DWORD CExtPopupAnimation::g_dwLastAnimationStepTime = 0;
 
@@ -69,16 +72,24 @@ inline const DWORD* RowOf(const DWORD* pBits, int cx, int cy, int y)
 // at 0 %, the final picture at 100 % and within one unit of the exact
 // percentage mix in between (60 % of 100 to 200 gives 160). All four bytes of
 // a pixel go through the same sum (the fourth is not a colour and nobody
-// reads it), so the work is one flat run over bytes: thirty-two at a time in
-// 16-bit lanes where SSE2 is there (no sum exceeds 16 bits), a plain loop
-// for the rest.
-void ComposeFade(const ANIMATION_FRAME_t& f, int p)
+// reads it), so the work is one flat run over bytes. No sum exceeds 16 bits,
+// so the wide loops work in 16-bit lanes; every path gives the same bytes.
+inline unsigned FadeWeight(int p)
 {
-    const BYTE* pBk = (const BYTE*)f.pBk;
-    const BYTE* pFinal = (const BYTE*)f.pFinal;
-    BYTE* pWork = (BYTE*)f.pWork;
-    const size_t nBytes = size_t(f.cx) * size_t(f.cy) * 4;
-    const unsigned w = unsigned(p * 256 + 50) / 100u, v = 256u - w;
+    return unsigned(p * 256 + 50) / 100u;
+}
+
+void FadeBytesPlain(const BYTE* pBk, const BYTE* pFinal, BYTE* pWork, size_t i, size_t nBytes, unsigned w)
+{
+    const unsigned v = 256u - w;
+    for (; i < nBytes; ++i)
+        pWork[i] = (BYTE)((pBk[i] * v + pFinal[i] * w + 128u) >> 8);
+}
+} // namespace
+
+void stat_FadeBytesSse2(const BYTE* pBk, const BYTE* pFinal, BYTE* pWork, size_t nBytes, int p)
+{
+    const unsigned w = FadeWeight(p), v = 256u - w;
     size_t i = 0;
 #if defined(__SSE2__) || defined(_M_X64)
     const __m128i vv = _mm_set1_epi16((short)v), vw = _mm_set1_epi16((short)w);
@@ -102,8 +113,88 @@ void ComposeFade(const ANIMATION_FRAME_t& f, int p)
         _mm_storeu_si128((__m128i*)(pWork + i + 16), r1);
     }
 #endif
-    for (; i < nBytes; ++i)
-        pWork[i] = (BYTE)((pBk[i] * v + pFinal[i] * w + 128u) >> 8);
+    FadeBytesPlain(pBk, pFinal, pWork, i, nBytes, w);
+}
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define QV_FADE_AVX2 1
+// The same sum on 32 bytes a register. The unpacks and the pack both work
+// within each 128-bit half, so the bytes come out in their own order.
+__attribute__((target("avx2"))) static void FadeBytesAvx2(const BYTE* pBk, const BYTE* pFinal, BYTE* pWork,
+                                                          size_t nBytes, int p)
+{
+    const unsigned w = FadeWeight(p), v = 256u - w;
+    const __m256i vv = _mm256_set1_epi16((short)v), vw = _mm256_set1_epi16((short)w);
+    const __m256i vRound = _mm256_set1_epi16(128), vZero = _mm256_setzero_si256();
+    size_t i = 0;
+    for (; i + 64 <= nBytes; i += 64)
+    {
+        const __m256i b0 = _mm256_loadu_si256((const __m256i*)(pBk + i));
+        const __m256i f0 = _mm256_loadu_si256((const __m256i*)(pFinal + i));
+        const __m256i b1 = _mm256_loadu_si256((const __m256i*)(pBk + i + 32));
+        const __m256i f1 = _mm256_loadu_si256((const __m256i*)(pFinal + i + 32));
+        __m256i lo0 = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(b0, vZero), vv),
+                                       _mm256_mullo_epi16(_mm256_unpacklo_epi8(f0, vZero), vw));
+        __m256i hi0 = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(b0, vZero), vv),
+                                       _mm256_mullo_epi16(_mm256_unpackhi_epi8(f0, vZero), vw));
+        __m256i lo1 = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(b1, vZero), vv),
+                                       _mm256_mullo_epi16(_mm256_unpacklo_epi8(f1, vZero), vw));
+        __m256i hi1 = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(b1, vZero), vv),
+                                       _mm256_mullo_epi16(_mm256_unpackhi_epi8(f1, vZero), vw));
+        lo0 = _mm256_srli_epi16(_mm256_add_epi16(lo0, vRound), 8);
+        hi0 = _mm256_srli_epi16(_mm256_add_epi16(hi0, vRound), 8);
+        lo1 = _mm256_srli_epi16(_mm256_add_epi16(lo1, vRound), 8);
+        hi1 = _mm256_srli_epi16(_mm256_add_epi16(hi1, vRound), 8);
+        _mm256_storeu_si256((__m256i*)(pWork + i), _mm256_packus_epi16(lo0, hi0));
+        _mm256_storeu_si256((__m256i*)(pWork + i + 32), _mm256_packus_epi16(lo1, hi1));
+    }
+    for (; i + 32 <= nBytes; i += 32)
+    {
+        const __m256i b0 = _mm256_loadu_si256((const __m256i*)(pBk + i));
+        const __m256i f0 = _mm256_loadu_si256((const __m256i*)(pFinal + i));
+        __m256i lo0 = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(b0, vZero), vv),
+                                       _mm256_mullo_epi16(_mm256_unpacklo_epi8(f0, vZero), vw));
+        __m256i hi0 = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(b0, vZero), vv),
+                                       _mm256_mullo_epi16(_mm256_unpackhi_epi8(f0, vZero), vw));
+        lo0 = _mm256_srli_epi16(_mm256_add_epi16(lo0, vRound), 8);
+        hi0 = _mm256_srli_epi16(_mm256_add_epi16(hi0, vRound), 8);
+        _mm256_storeu_si256((__m256i*)(pWork + i), _mm256_packus_epi16(lo0, hi0));
+    }
+    FadeBytesPlain(pBk, pFinal, pWork, i, nBytes, w);
+}
+
+static bool HaveAvx2()
+{
+    static const bool bAvx2 = __builtin_cpu_supports("avx2") != 0;
+    return bAvx2;
+}
+#endif
+
+bool stat_FadeBytesAvx2(const BYTE* pBk, const BYTE* pFinal, BYTE* pWork, size_t nBytes, int p)
+{
+#ifdef QV_FADE_AVX2
+    if (!HaveAvx2())
+        return false;
+    FadeBytesAvx2(pBk, pFinal, pWork, nBytes, p);
+    return true;
+#else
+    (void)pBk, (void)pFinal, (void)pWork, (void)nBytes, (void)p;
+    return false;
+#endif
+}
+
+namespace
+{
+// The buffers are whole and contiguous, so a frame is one run over all its
+// bytes; AVX2 where the processor has it, SSE2 otherwise.
+void ComposeFade(const ANIMATION_FRAME_t& f, int p)
+{
+    const BYTE* pBk = (const BYTE*)f.pBk;
+    const BYTE* pFinal = (const BYTE*)f.pFinal;
+    BYTE* pWork = (BYTE*)f.pWork;
+    const size_t nBytes = size_t(f.cx) * size_t(f.cy) * 4;
+    if (!stat_FadeBytesAvx2(pBk, pFinal, pWork, nBytes, p))
+        stat_FadeBytesSse2(pBk, pFinal, pWork, nBytes, p);
 }
 
 void ComposeNoise(const ANIMATION_FRAME_t& f)

@@ -82,6 +82,12 @@ struct ANIMATION_FRAME_t
 // nothing written.
 bool stat_ComposeAnimationFrame(const ANIMATION_FRAME_t& f, RECT& rcCopy);
 
+// The Fade mix of nBytes bytes at p % (0 to 100), one path each: SSE2, and
+// AVX2, which gives false and writes nothing on a processor without it. The
+// Fade frame picks one of them; both give the same bytes.
+void stat_FadeBytesSse2(const BYTE* pBk, const BYTE* pFinal, BYTE* pWork, size_t nBytes, int p);
+bool stat_FadeBytesAvx2(const BYTE* pBk, const BYTE* pFinal, BYTE* pWork, size_t nBytes, int p);
+
 class CExtPopupAnimation
 {
 public:

@@ -111,6 +111,54 @@ TEST(PopupAnimationCompose, FadeBlendsEveryColourByteByProgress)
     }
 }
 
+// The SSE2 and AVX2 Fade paths called directly on runs of odd lengths (rows
+// of odd widths, wide loops with tails of every size): each byte within one
+// of the exact mix and exact at the ends, both paths giving the same bytes,
+// and nothing written past the run.
+TEST(PopupAnimationCompose, FadePathsAgreeOnOddLengths)
+{
+    const size_t lengths[] = {1, 3, 4 * 7, 31, 33, 4 * 13 + 1, 63, 65, 4 * 37 * 3, 64 * 3 + 31};
+    const int progresses[] = {0, 1, 33, 50, 60, 99, 100};
+    const size_t kGuard = 40;
+    std::srand(7);
+    for (size_t n : lengths)
+    {
+        std::vector<BYTE> bk(n + kGuard), fin(n + kGuard);
+        for (size_t i = 0; i < bk.size(); ++i)
+        {
+            bk[i] = BYTE(std::rand());
+            fin[i] = BYTE(std::rand());
+        }
+        bk[0] = 0, fin[0] = 255; // both ends of the range in every run
+        if (n > 1)
+            bk[n - 1] = 255, fin[n - 1] = 0;
+        for (int p : progresses)
+        {
+            std::vector<BYTE> sse(n + kGuard, 0xA5), avx(n + kGuard, 0xA5);
+            stat_FadeBytesSse2(bk.data(), fin.data(), sse.data(), n, p);
+            const bool bAvx2 = stat_FadeBytesAvx2(bk.data(), fin.data(), avx.data(), n, p);
+            for (size_t i = 0; i < n; ++i)
+            {
+                const double exact = (bk[i] * (100.0 - p) + fin[i] * double(p)) / 100.0;
+                ASSERT_NEAR(exact, sse[i], 1.0) << "SSE2, length " << n << ", p " << p << ", byte " << i;
+                if (p == 0 || p == 100)
+                {
+                    ASSERT_EQ(p == 0 ? bk[i] : fin[i], sse[i]) << "length " << n << ", byte " << i;
+                }
+                if (bAvx2)
+                {
+                    ASSERT_EQ(sse[i], avx[i]) << "AVX2, length " << n << ", p " << p << ", byte " << i;
+                }
+            }
+            for (size_t i = n; i < n + kGuard; ++i)
+            {
+                ASSERT_EQ(0xA5, sse[i]) << "SSE2 wrote past length " << n;
+                ASSERT_EQ(0xA5, avx[i]) << "AVX2 wrote past length " << n;
+            }
+        }
+    }
+}
+
 // Boxes, circles and holes: what a cell shows at the ends and in between,
 // with the self-painted shadow margin left out of the copy.
 TEST(PopupAnimationCompose, CellKindsAtTheirEnds)
