@@ -1,23 +1,23 @@
 #include "AboutDlg.h"
+#include "ZelkDlg.h"
 
-BEGIN_MESSAGE_MAP(CAboutDlg, CDialog)
+BEGIN_MESSAGE_MAP(CAboutDlg, CExtNCW<CExtResizableDialog>)
 END_MESSAGE_MAP()
 
-CAboutDlg::CAboutDlg(CWnd* pParent) : CDialog(IDD_ABOUTBOX, pParent)
+CAboutDlg::CAboutDlg(CWnd* pParent) : CExtNCW<CExtResizableDialog>(IDD_ABOUTBOX, pParent)
 {
 }
 
 void CAboutDlg::DoDataExchange(CDataExchange* pDX)
 {
-    CDialog::DoDataExchange(pDX);
+    CExtNCW<CExtResizableDialog>::DoDataExchange(pDX);
     DDX_Control(pDX, IDOK, m_btnOk);
 }
 
 BOOL CAboutDlg::OnInitDialog()
 {
-    CDialog::OnInitDialog();
-    // The size gripper is hidden and the placement remembered under
-    // "CZelkApp-resizable-dialog-positions" / "CAboutDlg-Saved-Position"
-    // once the dialog is the kit's resizable dialog.
+    CExtNCW<CExtResizableDialog>::OnInitDialog();
+    ShowResizingGripper(false);
+    EnableWindowStateStore(ZELK_PLACEMENT_SECTION, "CAboutDlg-Saved-Position", false);
     return TRUE;
 }

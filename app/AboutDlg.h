@@ -1,9 +1,11 @@
-// CAboutDlg: the About dialog opened from the main dialog's system menu.
+// CAboutDlg: the About dialog opened from the main dialog's system menu, on
+// the kit's resizable dialog with a themed OK button; its placement is
+// remembered next to the main dialog's.
 #pragma once
 #include "Kit.h"
 #include "resource.h"
 
-class CAboutDlg : public CDialog
+class CAboutDlg : public CExtNCW<CExtResizableDialog>
 {
 public:
     explicit CAboutDlg(CWnd* pParent = NULL);
@@ -15,5 +17,5 @@ protected:
     BOOL OnInitDialog() override;
     DECLARE_MESSAGE_MAP()
 
-    CButton m_btnOk;
+    CExtButton m_btnOk;
 };

@@ -20,9 +20,20 @@ CZelkApp::~CZelkApp()
 
 BOOL CZelkApp::InitInstance()
 {
-    // The kit is set up here, before any window exists: the command profile
-    // "CZelkApp-command-manager-profile", the Office XP theme and the
-    // popup-menu options.
+    // The kit is set up before any window exists: the command profile the
+    // main dialog binds itself to, the Office XP theme every kit window
+    // paints with, and the popup-menu options. The options are assigned even
+    // though they are the kit's defaults, so that this program keeps its
+    // menus whatever another build of the kit starts with.
+    g_CommandManagerHolder->AddProfile(ZELK_COMMAND_PROFILE, NULL, NULL);
+    g_PaintManagerHolder.InstallByClass(RUNTIME_CLASS(CExtPaintManagerXP));
+    CExtPopupMenuWnd::g_bMenuShadows = true;
+    CExtPopupMenuWnd::g_bMenuHideRarelyUsed = true;
+    CExtPopupMenuWnd::g_bMenuHighlightRarelyUsed = true;
+    CExtPopupMenuWnd::g_bMenuShowTips = true;
+    CExtPopupMenuWnd::g_bMenuAnimateExpanding = true;
+    CExtPopupMenuWnd::g_bMenuInWorkArea = true;
+    CExtPopupMenuWnd::g_nMenuAnimationType = 4;  // "Fade"
 
     ::InitCommonControls();
     CWinApp::InitInstance();
@@ -35,7 +46,10 @@ BOOL CZelkApp::InitInstance()
 
     CZelkDlg dlg;
     m_pMainWnd = &dlg;
-    dlg.DoModal();
+    // A dialog that could not be made at all (-1) must not look like a
+    // normal run to whoever started the program: the process then ends with
+    // a non-zero exit code. Closing the dialog in any way ends with 0.
+    m_nExitCode = (dlg.DoModal() == -1) ? 1 : 0;
 
     // No message loop of our own: the process ends here.
     return FALSE;

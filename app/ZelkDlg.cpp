@@ -1,15 +1,18 @@
 #include "ZelkDlg.h"
 #include "AboutDlg.h"
 #include "ZelkApp.h"
-#include <cstring>
 
-BEGIN_MESSAGE_MAP(CZelkDlg, CDialog)
+typedef CExtNCW<CExtResizableDialog> CZelkDlgBase;
+
+BEGIN_MESSAGE_MAP(CZelkDlg, CZelkDlgBase)
     ON_COMMAND(IDM_ABOUTBOX, OnAbout)
     ON_WM_PAINT()
     ON_WM_QUERYDRAGICON()
 END_MESSAGE_MAP()
 
-CZelkDlg::CZelkDlg(CWnd* pParent) : CDialog(IDD_ZELK_DIALOG, pParent)
+// Building the tab page container registers its window class, which the
+// template's control 1000 needs when DoModal creates the dialog.
+CZelkDlg::CZelkDlg(CWnd* pParent) : CZelkDlgBase(IDD_ZELK_DIALOG, pParent)
 {
     m_hIcon = AfxGetApp()->LoadIcon(IDR_MAINFRAME);
 }
@@ -20,7 +23,7 @@ CZelkDlg::~CZelkDlg()
 
 void CZelkDlg::DoDataExchange(CDataExchange* pDX)
 {
-    CDialog::DoDataExchange(pDX);
+    CZelkDlgBase::DoDataExchange(pDX);
     DDX_Control(pDX, IDOK, m_btnOk);
     DDX_Control(pDX, IDCANCEL, m_btnCancel);
     DDX_Control(pDX, IDC_TAB_PAGE_CONTAINER, m_wndTabPageContainer);
@@ -28,7 +31,7 @@ void CZelkDlg::DoDataExchange(CDataExchange* pDX)
 
 BOOL CZelkDlg::OnInitDialog()
 {
-    CDialog::OnInitDialog();
+    CZelkDlgBase::OnInitDialog();
 
     // "About Zelk..." at the end of the system menu, after a separator.
     CString strAboutMenu;
@@ -40,17 +43,33 @@ BOOL CZelkDlg::OnInitDialog()
             pSysMenu->AppendMenu(MF_SEPARATOR);
             pSysMenu->AppendMenu(MF_STRING, IDM_ABOUTBOX, strAboutMenu);
         }
+        else
+            strAboutMenu.Empty();
     }
 
     SendMessage(WM_SETICON, ICON_BIG, (LPARAM)m_hIcon);
     SendMessage(WM_SETICON, ICON_SMALL, (LPARAM)m_hIcon);
 
-    // With the kit's resizable dialog this is where OK and Cancel are
-    // anchored to the right edge, the placement is restored from
-    // "CZelkApp-resizable-dialog-positions" / "CZelkDlg-Saved-Position", the
-    // size gripper is asked for, and the dialog is bound to the command
-    // profile, which learns the About command and loads its saved state.
+    // OK and Cancel keep their distance from the right and top edges and
+    // their size; the container stays where the template puts it.
+    SetAnchor(IDOK, CSize(100, 0), CSize(-1, -1));
+    SetAnchor(IDCANCEL, CSize(100, 0), CSize(-1, -1));
 
+    // Restores the stored placement at once (after the anchors, so a stored
+    // size different from the template's lays the buttons out).
+    EnableWindowStateStore(ZELK_PLACEMENT_SECTION, "CZelkDlg-Saved-Position", false);
+    ShowResizingGripper(true);
+
+    // Menus shown for this dialog (its system menu) resolve their commands
+    // in the application's profile, which learns the About command's text.
+    // The profile's saved state is read, never written by this program.
+    g_CommandManagerHolder->BindWindow(ZELK_COMMAND_PROFILE, GetSafeHwnd());
+    CExtCmdItem cmdAbout(IDM_ABOUTBOX);
+    cmdAbout.m_sMenuText = strAboutMenu;
+    g_CommandManagerHolder->RegisterCommand(ZELK_COMMAND_PROFILE, cmdAbout, false, NULL);
+    CWinApp* pApp = AfxGetApp();
+    g_CommandManagerHolder->SerializeProfileState(ZELK_COMMAND_PROFILE, pApp->m_pszRegistryKey,
+                                                  pApp->m_pszProfileName, false, HKEY_CURRENT_USER, false);
     return TRUE;
 }
 
@@ -64,7 +83,7 @@ void CZelkDlg::OnPaint()
 {
     if (!IsIconic())
     {
-        CDialog::OnPaint();
+        CZelkDlgBase::OnPaint();
         return;
     }
     // Minimised: the icon in the middle of the client area.

@@ -1,0 +1,172 @@
+// ZelkWindows: lists what the end-to-end tests need to see of a running
+// Zelk.exe, and nothing else: it only reads. A test uses it to tell the kit's
+// popup menu from the system's menu window and to find where controls are.
+//
+//   ZelkWindows top
+//     one line per top-level window of every Zelk.exe process, in Z order
+//     (topmost first):
+//       TOP <hwnd> <class> <visible> <enabled> <window l t r b> <client l t r b> <title>
+//   ZelkWindows controls TITLE
+//     one line per child window of Zelk's visible top-level window TITLE:
+//       CTL <id> <class> <visible> <window l t r b> <text>
+//   ZelkWindows metrics
+//       METRICS <SM_CXFRAME> <SM_CYFRAME> <SM_CXICON> <SM_CYICON> <SM_CYMENUCHECK> <work l t r b>
+//   ZelkWindows serve
+//     reads such requests ("top", "controls TITLE", "metrics") one a line
+//     from standard input and answers each with its lines and a line "END",
+//     until the input ends: a script keeps one helper running and asks it
+//     quickly, without starting a program for every look.
+// Fields are separated by tabs; rectangles are in screen coordinates, their
+// four numbers separated by spaces. Exit code 0, or 1 when no Zelk process
+// (or no such window) exists, 2 on a usage error.
+#include <windows.h>
+#include <tlhelp32.h>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+std::vector<DWORD> ZelkProcessIds()
+{
+    std::vector<DWORD> ids;
+    HANDLE hSnap = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (hSnap == INVALID_HANDLE_VALUE)
+        return ids;
+    PROCESSENTRY32 pe = {};
+    pe.dwSize = sizeof(pe);
+    for (BOOL bOk = ::Process32First(hSnap, &pe); bOk; bOk = ::Process32Next(hSnap, &pe))
+    {
+        if (::lstrcmpiA(pe.szExeFile, "Zelk.exe") == 0)
+            ids.push_back(pe.th32ProcessID);
+    }
+    ::CloseHandle(hSnap);
+    return ids;
+}
+
+bool IsZelkWindow(HWND hWnd, const std::vector<DWORD>& ids)
+{
+    DWORD dwPid = 0;
+    ::GetWindowThreadProcessId(hWnd, &dwPid);
+    for (DWORD id : ids)
+        if (id == dwPid)
+            return true;
+    return false;
+}
+
+// The text with tabs and line breaks made spaces, so every record stays one line.
+void PrintText(const char* psz)
+{
+    for (; *psz != '\0'; ++psz)
+        std::putchar((*psz == '\t' || *psz == '\r' || *psz == '\n') ? ' ' : *psz);
+    std::putchar('\n');
+}
+
+void PrintRect(const RECT& rc)
+{
+    std::printf("%ld %ld %ld %ld\t", rc.left, rc.top, rc.right, rc.bottom);
+}
+
+RECT ClientOnScreen(HWND hWnd)
+{
+    RECT rc = {};
+    ::GetClientRect(hWnd, &rc);
+    ::MapWindowPoints(hWnd, HWND_DESKTOP, (POINT*)&rc, 2);
+    return rc;
+}
+
+int ListTop()
+{
+    const std::vector<DWORD> ids = ZelkProcessIds();
+    if (ids.empty())
+        return 1;
+    for (HWND hWnd = ::GetTopWindow(NULL); hWnd != NULL; hWnd = ::GetWindow(hWnd, GW_HWNDNEXT))
+    {
+        if (!IsZelkWindow(hWnd, ids))
+            continue;
+        char szClass[256] = {}, szTitle[256] = {};
+        ::GetClassNameA(hWnd, szClass, (int)sizeof(szClass));
+        ::GetWindowTextA(hWnd, szTitle, (int)sizeof(szTitle));
+        RECT rc = {};
+        ::GetWindowRect(hWnd, &rc);
+        std::printf("TOP\t%p\t%s\t%d\t%d\t", (void*)hWnd, szClass, ::IsWindowVisible(hWnd) ? 1 : 0,
+                    ::IsWindowEnabled(hWnd) ? 1 : 0);
+        PrintRect(rc);
+        PrintRect(ClientOnScreen(hWnd));
+        PrintText(szTitle);
+    }
+    return 0;
+}
+
+int ListControls(const char* pszTitle)
+{
+    const std::vector<DWORD> ids = ZelkProcessIds();
+    HWND hWndTop = NULL;
+    for (HWND hWnd = ::GetTopWindow(NULL); hWnd != NULL && hWndTop == NULL; hWnd = ::GetWindow(hWnd, GW_HWNDNEXT))
+    {
+        char szTitle[256] = {};
+        ::GetWindowTextA(hWnd, szTitle, (int)sizeof(szTitle));
+        if (IsZelkWindow(hWnd, ids) && ::IsWindowVisible(hWnd) && std::strcmp(szTitle, pszTitle) == 0)
+            hWndTop = hWnd;
+    }
+    if (hWndTop == NULL)
+        return 1;
+    for (HWND hWnd = ::GetWindow(hWndTop, GW_CHILD); hWnd != NULL; hWnd = ::GetWindow(hWnd, GW_HWNDNEXT))
+    {
+        char szClass[256] = {}, szText[256] = {};
+        ::GetClassNameA(hWnd, szClass, (int)sizeof(szClass));
+        ::GetWindowTextA(hWnd, szText, (int)sizeof(szText));
+        RECT rc = {};
+        ::GetWindowRect(hWnd, &rc);
+        std::printf("CTL\t%d\t%s\t%d\t", ::GetDlgCtrlID(hWnd), szClass, ::IsWindowVisible(hWnd) ? 1 : 0);
+        PrintRect(rc);
+        PrintText(szText);
+    }
+    return 0;
+}
+
+int ListMetrics()
+{
+    RECT rcWork = {};
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &rcWork, 0);
+    std::printf("METRICS\t%d\t%d\t%d\t%d\t%d\t", ::GetSystemMetrics(SM_CXFRAME), ::GetSystemMetrics(SM_CYFRAME),
+                ::GetSystemMetrics(SM_CXICON), ::GetSystemMetrics(SM_CYICON), ::GetSystemMetrics(SM_CYMENUCHECK));
+    PrintRect(rcWork);
+    std::putchar('\n');
+    return 0;
+}
+
+int Serve()
+{
+    char szLine[512];
+    while (std::fgets(szLine, (int)sizeof(szLine), stdin) != NULL)
+    {
+        szLine[std::strcspn(szLine, "\r\n")] = '\0';
+        if (std::strcmp(szLine, "top") == 0)
+            ListTop();
+        else if (std::strncmp(szLine, "controls ", 9) == 0)
+            ListControls(szLine + 9);
+        else if (std::strcmp(szLine, "metrics") == 0)
+            ListMetrics();
+        std::printf("END\n");
+        std::fflush(stdout);
+    }
+    return 0;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int nResult = 2;
+    if (argc == 2 && std::strcmp(argv[1], "serve") == 0)
+        return Serve();
+    if (argc == 2 && std::strcmp(argv[1], "top") == 0)
+        nResult = ListTop();
+    else if (argc == 3 && std::strcmp(argv[1], "controls") == 0)
+        nResult = ListControls(argv[2]);
+    else if (argc == 2 && std::strcmp(argv[1], "metrics") == 0)
+        nResult = ListMetrics();
+    std::fflush(stdout);
+    return nResult;
+}
