@@ -79,6 +79,44 @@ bool stat_ComposeShadowNineGrid(const CExtBitmap& bmpPicture, int nMargin, COLOR
     return true;
 }
 
+bool stat_IsRunningUnderWine()
+{
+    static const bool s_bWine = []() {
+        const HMODULE hNtDll = ::GetModuleHandleA("ntdll.dll");
+        return hNtDll != NULL && ::GetProcAddress(hNtDll, "wine_get_version") != NULL;
+    }();
+    return s_bWine;
+}
+
+bool stat_ComposeShadowOverScreen(const DWORD* pShadow, DWORD* pScreen, size_t count)
+{
+    if (pShadow == NULL || pScreen == NULL)
+        return false;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const DWORD s = pShadow[i], d = pScreen[i];
+        // Where the shadow adds nothing the pixel stays fully transparent:
+        // Wine leaves such pixels out of the window, and the window must not
+        // become a solid rectangle (the system then stacks it as one).
+        if ((s >> 24) == 0)
+        {
+            pScreen[i] = 0;
+            continue;
+        }
+        const unsigned nKeep = 255u - (s >> 24);
+        DWORD out = 0xFF000000u;
+        for (int nShift = 0; nShift < 24; nShift += 8)
+        {
+            unsigned c = ((s >> nShift) & 0xFF) + (((d >> nShift) & 0xFF) * nKeep + 127u) / 255u;
+            if (c > 255u)
+                c = 255u; // a shadow pixel brighter than its own alpha
+            out |= DWORD(c) << nShift;
+        }
+        pScreen[i] = out;
+    }
+    return true;
+}
+
 CExtShadowCtrl::CExtShadowCtrl()
 {
     ::SetRectEmpty(&m_rcShadowOffsets);
@@ -113,10 +151,71 @@ bool CExtShadowCtrl::RegisterShadowClass()
 
 void CExtShadowCtrl::DropComposed()
 {
+    DropOverScreen();
     if (m_bmpComposed != NULL)
         ::DeleteObject(m_bmpComposed);
     m_bmpComposed = NULL;
     m_sizeComposed.cx = m_sizeComposed.cy = 0;
+}
+
+void CExtShadowCtrl::DropOverScreen()
+{
+    if (m_bmpOverScreen != NULL)
+        ::DeleteObject(m_bmpOverScreen);
+    m_bmpOverScreen = NULL;
+}
+
+bool CExtShadowCtrl::ComposeOverScreen(const RECT& rcScreen)
+{
+    DropOverScreen();
+    const int cx = rcScreen.right - rcScreen.left, cy = rcScreen.bottom - rcScreen.top;
+    if (m_bmpComposed == NULL || cx != m_sizeComposed.cx || cy != m_sizeComposed.cy || cx <= 0 || cy <= 0)
+        return false;
+    DIBSECTION dsShadow;
+    if (::GetObjectA(m_bmpComposed, sizeof(dsShadow), &dsShadow) != sizeof(dsShadow) || dsShadow.dsBm.bmBits == NULL)
+        return false;
+    // Windows below that still wait to repaint the place of a shadow just
+    // destroyed do so now, so the copy does not keep the old shadow.
+    ::RedrawWindow(NULL, &rcScreen, NULL, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    BITMAPINFO bmi;
+    ::memset(&bmi, 0, sizeof(bmi));
+    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bmi.bmiHeader.biWidth = cx;
+    bmi.bmiHeader.biHeight = -cy; // top-down, as the composed picture
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    bmi.bmiHeader.biCompression = BI_RGB;
+    void* pBits = NULL;
+    HBITMAP hBitmap = ::CreateDIBSection(NULL, &bmi, DIB_RGB_COLORS, &pBits, NULL, 0);
+    if (hBitmap == NULL || pBits == NULL)
+    {
+        if (hBitmap != NULL)
+            ::DeleteObject(hBitmap);
+        return false;
+    }
+    bool bCopied = false;
+    HDC hScreen = ::GetDC(NULL);
+    if (hScreen != NULL)
+    {
+        HDC hMem = ::CreateCompatibleDC(hScreen);
+        if (hMem != NULL)
+        {
+            HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
+            bCopied = ::BitBlt(hMem, 0, 0, cx, cy, hScreen, rcScreen.left, rcScreen.top, SRCCOPY) != FALSE;
+            ::SelectObject(hMem, hOld);
+            ::DeleteDC(hMem);
+        }
+        ::ReleaseDC(NULL, hScreen);
+    }
+    ::GdiFlush();
+    if (!bCopied ||
+        !stat_ComposeShadowOverScreen((const DWORD*)dsShadow.dsBm.bmBits, (DWORD*)pBits, size_t(cx) * size_t(cy)))
+    {
+        ::DeleteObject(hBitmap);
+        return false;
+    }
+    m_bmpOverScreen = hBitmap;
+    return true;
 }
 
 bool CExtShadowCtrl::Create(HWND hWndOwner, int n)
@@ -184,6 +283,15 @@ bool CExtShadowCtrl::Create(HWND hWndOwner, int n)
         m_sizeComposed.cx = cx;
         m_sizeComposed.cy = cy;
     }
+    // Under Wine the shadow is blended here, over what the screen shows at
+    // its place now; should that fail, the plain picture is used.
+    if (stat_IsRunningUnderWine())
+    {
+        RECT rcShadow;
+        ::SetRect(&rcShadow, rcOwner.left - m_rcShadowOffsets.left, rcOwner.top - m_rcShadowOffsets.top,
+                  rcOwner.left - m_rcShadowOffsets.left + cx, rcOwner.top - m_rcShadowOffsets.top + cy);
+        ComposeOverScreen(rcShadow);
+    }
     DWORD dwExStyle = WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOPMOST;
     if (g_PaintManagerHolder.m_bIsWin2000OrLater)
         dwExStyle |= WS_EX_NOINHERITLAYOUT;
@@ -220,7 +328,7 @@ bool CExtShadowCtrl::UpdateLayered(BYTE nAlpha)
     bool bOk = false;
     if (hMem != NULL)
     {
-        HGDIOBJ hOld = ::SelectObject(hMem, m_bmpComposed);
+        HGDIOBJ hOld = ::SelectObject(hMem, m_bmpOverScreen != NULL ? m_bmpOverScreen : m_bmpComposed);
         POINT ptDst = {rcWnd.left, rcWnd.top};
         SIZE size = {rcWnd.right - rcWnd.left, rcWnd.bottom - rcWnd.top};
         POINT ptSrc = {0, 0};

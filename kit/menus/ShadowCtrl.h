@@ -22,6 +22,18 @@ bool stat_LoadShadowPicture(int n, CExtBitmap& bmp, int& nMargin);
 bool stat_ComposeShadowNineGrid(const CExtBitmap& bmpPicture, int nMargin, COLORREF clrTint, DWORD* pDst, int cx,
                                 int cy);
 
+// True when the process runs under Wine (its ntdll exports
+// "wine_get_version"). Without a compositing manager Wine puts a layered
+// window's pixels on the screen without blending them over what lies below.
+bool stat_IsRunningUnderWine();
+
+// Blends count pre-multiplied shadow pixels over the screen pixels in
+// pScreen, in place: where the shadow has any alpha the pixel becomes opaque,
+// each channel shadow + screen * (255 - shadow alpha) / 255; where it has
+// none the pixel becomes fully transparent (0). False, with nothing written,
+// for bad input.
+bool stat_ComposeShadowOverScreen(const DWORD* pShadow, DWORD* pScreen, size_t count);
+
 class CExtShadowCtrl : public CWnd
 {
     DECLARE_DYNCREATE(CExtShadowCtrl)
@@ -49,6 +61,12 @@ public:
     RECT m_rcShadowOffsets;
     RECT m_rcImageMargins;
     HBITMAP m_bmpComposed = NULL;
+    // Under Wine only: the composed picture already blended over a copy of
+    // the screen below the window, taken just before the window is shown;
+    // opaque wherever the shadow shows, so it looks the same whether or not
+    // the system blends.
+    // UpdateLayered puts it on the window in place of m_bmpComposed.
+    HBITMAP m_bmpOverScreen = NULL;
     SIZE m_sizeComposed = {0, 0};
     int m_nShadowImageSize = 0;
     HWND m_hWndOwner = NULL;
@@ -58,4 +76,9 @@ public:
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool RegisterShadowClass();
+    // Makes m_bmpOverScreen from the screen in the given rectangle (of the
+    // composed picture's size); false, leaving none, when the screen cannot
+    // be read or a bitmap cannot be made.
+    bool ComposeOverScreen(const RECT& rcScreen);
+    void DropOverScreen();
 };

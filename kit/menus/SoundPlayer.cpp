@@ -10,9 +10,26 @@ IMPLEMENT_DYNCREATE(CExtSoundPlayer, CObject)
 
 namespace
 {
+// The multimedia library is loaded when the first sound is played, not when
+// the program starts: most runs never play one, and loading it (with the
+// audio-compression library it pulls in) costs start-up time. It stays
+// loaded for the rest of the process, since a worker may still be playing
+// while the process exits.
+PFN_EXT_PLAY_SOUND stat_ResolveSystemPlaySound()
+{
+    HMODULE hWinMM = ::GetModuleHandleA("winmm.dll");
+    if (hWinMM == NULL)
+        hWinMM = ::LoadLibraryA("winmm.dll");
+    return hWinMM != NULL ? (PFN_EXT_PLAY_SOUND)(void*)::GetProcAddress(hWinMM, "PlaySoundA") : NULL;
+}
+
+// PlaySoundA, or no sound (FALSE) where the library or the function is
+// missing.
 BOOL WINAPI stat_SystemPlaySound(LPCSTR pszSound, HMODULE hModule, DWORD fdwSound)
 {
-    return ::PlaySoundA(pszSound, hModule, fdwSound);
+    // Resolved once, thread-safely, by whichever worker gets here first.
+    static const PFN_EXT_PLAY_SOUND s_pfnPlaySoundA = stat_ResolveSystemPlaySound();
+    return s_pfnPlaySoundA != NULL ? s_pfnPlaySoundA(pszSound, hModule, fdwSound) : FALSE;
 }
 
 std::atomic<PFN_EXT_PLAY_SOUND> g_pfnPlaySound(NULL);

@@ -7,7 +7,9 @@
 //
 // The system call that plays a sound goes through one process-wide function
 // pointer (ExtSetPlaySoundFunction), PlaySoundA unless replaced, so that
-// tests can see what would be played where no sound device exists.
+// tests can see what would be played where no sound device exists. The
+// multimedia library that holds PlaySoundA is bound on the first sound;
+// without it no sound is played.
 #pragma once
 #include "Framework.h"
 

@@ -8,6 +8,28 @@ namespace
 // larger than this is not one.
 const ULONG g_nMaxStateStream = 16u << 20;
 
+// CreateStreamOnHGlobal of the COM library, bound on the first state stream:
+// a program with no peers never builds one, and its start does not pay for
+// loading the library. NULL where the library or the function is missing.
+typedef HRESULT(WINAPI* PFN_CreateStreamOnHGlobal)(HGLOBAL hGlobal, BOOL fDeleteOnRelease, LPSTREAM* ppstm);
+
+PFN_CreateStreamOnHGlobal stat_ResolveCreateStreamOnHGlobal()
+{
+    HMODULE hOle32 = ::GetModuleHandleA("ole32.dll");
+    if (hOle32 == NULL)
+        hOle32 = ::LoadLibraryA("ole32.dll");
+    return hOle32 != NULL ? (PFN_CreateStreamOnHGlobal)(void*)::GetProcAddress(hOle32, "CreateStreamOnHGlobal")
+                          : NULL;
+}
+
+HRESULT stat_CreateStreamOnHGlobal(HGLOBAL hGlobal, BOOL fDeleteOnRelease, LPSTREAM* ppstm)
+{
+    static const PFN_CreateStreamOnHGlobal s_pfn = stat_ResolveCreateStreamOnHGlobal();
+    if (s_pfn == NULL)
+        return E_NOTIMPL;
+    return s_pfn(hGlobal, fDeleteOnRelease, ppstm);
+}
+
 bool stat_Rewind(IStream* pStream)
 {
     LARGE_INTEGER li = {};
@@ -108,7 +130,7 @@ IStream* CExtPmSynchronizeSink::CreateStateStream(HGLOBAL hGlobal)
     if (nLength > 0 && file.Read(vecBytes.data(), (UINT)nLength) != (UINT)nLength)
         return NULL;
     IStream* pStream = NULL;
-    if (FAILED(::CreateStreamOnHGlobal(hGlobal, hGlobal == NULL ? TRUE : FALSE, &pStream)) || pStream == NULL)
+    if (FAILED(stat_CreateStreamOnHGlobal(hGlobal, hGlobal == NULL ? TRUE : FALSE, &pStream)) || pStream == NULL)
         return NULL;
     ULONG nWritten = 0;
     if ((!vecBytes.empty() &&

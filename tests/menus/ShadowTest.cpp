@@ -373,3 +373,123 @@ TEST_F(LiveMenuShadow, NoLayeredShadowWhenOffOrOnAPaletteScreen)
         EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(hMenu); }, 2000));
     }
 }
+
+// The shadow blended over screen pixels: pre-multiplied shadow plus the
+// screen weighted by what the shadow's alpha leaves, opaque; transparent
+// where the shadow adds nothing.
+TEST(ShadowPictures, ComposedOverScreenPixels)
+{
+    struct Case
+    {
+        DWORD shadow, screen, expected;
+    };
+    const Case cases[] = {
+        {0x00000000, 0x00336699, 0x00000000}, // no shadow: left out (transparent)
+        {0xFF000000, 0x00FFFFFF, 0xFF000000}, // full black shadow
+        {0x44000000, 0x00FFFFFF, 0xFFBBBBBB}, // alpha 68 over white: 255 * 187 / 255
+        {0x44000000, 0x003C96D2, 0xFF2C6E9A}, // alpha 68 over RGB(210,150,60)
+        {0x80400000, 0x00000000, 0xFF400000}, // a tinted shadow over black keeps its colour
+        {0x10FF0000, 0x00FF0000, 0xFFFF0000}, // too bright for its alpha: clamped, no overflow
+    };
+    for (const Case& c : cases)
+    {
+        DWORD px = c.screen;
+        ASSERT_TRUE(stat_ComposeShadowOverScreen(&c.shadow, &px, 1));
+        EXPECT_EQ(px, c.expected) << std::hex << c.shadow << " over " << c.screen;
+    }
+    DWORD px = 0;
+    EXPECT_FALSE(stat_ComposeShadowOverScreen(NULL, &px, 1));
+    EXPECT_FALSE(stat_ComposeShadowOverScreen(&px, NULL, 1));
+    EXPECT_TRUE(stat_ComposeShadowOverScreen(&px, &px, 0));
+}
+
+namespace
+{
+// A window of one solid colour, owned by hWndOwner and shown without
+// activation, for a menu to open over.
+HWND MakeColouredBackground(HWND hWndOwner, const RECT& rc, COLORREF clr)
+{
+    static HBRUSH s_hBrush = NULL;
+    static ATOM s_atom = 0;
+    if (s_atom == 0)
+    {
+        s_hBrush = ::CreateSolidBrush(clr);
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = ::DefWindowProcA;
+        wc.hInstance = ::GetModuleHandleA(NULL);
+        wc.hbrBackground = s_hBrush;
+        wc.lpszClassName = "QuarvelShadowBackground";
+        s_atom = ::RegisterClassA(&wc);
+    }
+    HWND hWnd = ::CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, "QuarvelShadowBackground", "", WS_POPUP,
+                                  rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, hWndOwner, NULL,
+                                  ::GetModuleHandleA(NULL), NULL);
+    if (hWnd != NULL)
+    {
+        ::SetWindowPos(hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        ::UpdateWindow(hWnd);
+    }
+    return hWnd;
+}
+
+int Brightness(COLORREF clr)
+{
+    return GetRValue(clr) + GetGValue(clr) + GetBValue(clr);
+}
+} // namespace
+
+// Under Wine, where a layered window's own alpha is not blended on this
+// display, the shadow band of a menu opened over a known colour still shows
+// that colour darkened: darker than the background, not black, and lighter
+// towards the outer edge, with the background untouched just past it.
+TEST_F(LiveMenuShadow, BandOnScreenDarkensTheBackgroundUnderWine)
+{
+    if (!stat_IsRunningUnderWine())
+        GTEST_SKIP() << "the system blends layered windows itself";
+    const COLORREF clrBack = RGB(210, 150, 60);
+    const RECT rcBack = {150, 100, 650, 500};
+    const HWND hBack = MakeColouredBackground(m_wnd.GetSafeHwnd(), rcBack, clrBack);
+    ASSERT_NE(hBack, (HWND)NULL);
+    PumpPending(100);
+    HDC hScreen = ::GetDC(NULL);
+    ASSERT_EQ(::GetPixel(hScreen, 400, 300), clrBack) << "the background shows on the screen";
+
+    menutest::CTestMenu* pMenu = Track(4, true);
+    ASSERT_NE(pMenu, nullptr);
+    const HWND hMenu = pMenu->GetSafeHwnd();
+    ASSERT_TRUE(PumpUntil([&] { return pMenu->m_bAnimFinished && pMenu->m_ctrlShadow.GetSafeHwnd() != NULL; }, 3000));
+    PumpPending(100);
+    RECT rcMenu;
+    ::GetWindowRect(hMenu, &rcMenu);
+    ASSERT_LT(rcMenu.right + 5, rcBack.right);
+    ASSERT_LT(rcMenu.bottom + 5, rcBack.bottom);
+    const int yMid = (rcMenu.top + rcMenu.bottom) / 2, xMid = (rcMenu.left + rcMenu.right) / 2;
+    // The picture's band alpha for size 4, from the menu's edge outwards.
+    const int right[] = {68, 59, 46, 31}, bottom[] = {74, 68, 59, 46};
+    for (int side = 0; side < 2; ++side)
+    {
+        int nPrev = -1;
+        for (int k = 0; k < 4; ++k)
+        {
+            const int x = side == 0 ? rcMenu.right + k : xMid, y = side == 0 ? yMid : rcMenu.bottom + k;
+            const int a = side == 0 ? right[k] : bottom[k];
+            const COLORREF clr = ::GetPixel(hScreen, x, y);
+            SCOPED_TRACE(std::string(side == 0 ? "right" : "bottom") + " band, pixel " + std::to_string(k));
+            EXPECT_LT(Brightness(clr), Brightness(clrBack));
+            EXPECT_GT(Brightness(clr), Brightness(clrBack) / 2); // not black
+            EXPECT_GT(Brightness(clr), nPrev);                   // lighter outwards
+            nPrev = Brightness(clr);
+            const int expected[3] = {GetRValue(clrBack) * (255 - a) / 255, GetGValue(clrBack) * (255 - a) / 255,
+                                     GetBValue(clrBack) * (255 - a) / 255};
+            EXPECT_NEAR(GetRValue(clr), expected[0], 1);
+            EXPECT_NEAR(GetGValue(clr), expected[1], 1);
+            EXPECT_NEAR(GetBValue(clr), expected[2], 1);
+        }
+    }
+    EXPECT_EQ(::GetPixel(hScreen, rcMenu.right + 4, yMid), clrBack);
+    EXPECT_EQ(::GetPixel(hScreen, xMid, rcMenu.bottom + 4), clrBack);
+    ::ReleaseDC(NULL, hScreen);
+    CExtPopupMenuWnd::CancelMenuTracking();
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(hMenu); }, 2000));
+    ::DestroyWindow(hBack);
+}

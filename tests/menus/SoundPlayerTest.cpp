@@ -219,29 +219,61 @@ TEST(SoundPlayerExitChild, DISABLED_PlayAndLeave)
     ::exit(0);
 }
 
-TEST(SoundPlayerExit, ProcessThatLeavesWhileMenuCommandPlaysExitsCleanly)
+// Runs this test program again with only the given (disabled) tests and
+// returns its exit code; 99 when it did not end within 30 seconds.
+DWORD RunChildTests(const char* pszFilter)
 {
     char szModule[MAX_PATH] = {0};
-    ASSERT_NE(0u, ::GetModuleFileNameA(NULL, szModule, MAX_PATH));
-    std::string strCommand = std::string("\"") + szModule +
-                             "\" --gtest_also_run_disabled_tests --gtest_filter=SoundPlayerExitChild.*";
-    for (int nRun = 0; nRun < 5; nRun++)
+    if (::GetModuleFileNameA(NULL, szModule, MAX_PATH) == 0)
+        return 98;
+    std::string strCommand = std::string("\"") + szModule + "\" --gtest_also_run_disabled_tests --gtest_filter=" +
+                             pszFilter;
+    STARTUPINFOA si = {};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi = {};
+    std::vector<char> command(strCommand.begin(), strCommand.end());
+    command.push_back('\0');
+    if (!::CreateProcessA(NULL, command.data(), NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi))
+        return 97;
+    const DWORD dwWait = ::WaitForSingleObject(pi.hProcess, 30000);
+    DWORD dwExitCode = 12345;
+    ::GetExitCodeProcess(pi.hProcess, &dwExitCode);
+    if (dwWait != WAIT_OBJECT_0)
     {
-        STARTUPINFOA si = {};
-        si.cb = sizeof(si);
-        PROCESS_INFORMATION pi = {};
-        std::vector<char> command(strCommand.begin(), strCommand.end());
-        command.push_back('\0');
-        ASSERT_TRUE(::CreateProcessA(NULL, command.data(), NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi));
-        const DWORD dwWait = ::WaitForSingleObject(pi.hProcess, 30000);
-        DWORD dwExitCode = 12345;
-        ::GetExitCodeProcess(pi.hProcess, &dwExitCode);
-        if (dwWait != WAIT_OBJECT_0)
-            ::TerminateProcess(pi.hProcess, 99);
-        ::CloseHandle(pi.hThread);
-        ::CloseHandle(pi.hProcess);
-        ASSERT_EQ(WAIT_OBJECT_0, dwWait) << "run " << nRun;
-        EXPECT_EQ(0u, dwExitCode) << "run " << nRun;
+        ::TerminateProcess(pi.hProcess, 99);
+        dwExitCode = 99;
     }
+    ::CloseHandle(pi.hThread);
+    ::CloseHandle(pi.hProcess);
+    return dwExitCode;
+}
+
+TEST(SoundPlayerExit, ProcessThatLeavesWhileMenuCommandPlaysExitsCleanly)
+{
+    for (int nRun = 0; nRun < 5; nRun++)
+        EXPECT_EQ(0u, RunChildTests("SoundPlayerExitChild.*")) << "run " << nRun;
+}
+
+// --- the multimedia library is bound on the first sound ------------------------------
+
+// Run only in a child process: the multimedia library is not loaded when the
+// program starts, and the default play function loads it and reaches
+// PlaySoundA (a purge plays nothing). Exit codes tell which step failed.
+TEST(SoundPlayerBindingChild, DISABLED_FirstSoundLoadsWinmm)
+{
+    if (::GetModuleHandleA("winmm.dll") != NULL)
+        ::exit(2);
+    const PFN_EXT_PLAY_SOUND pfnDefault = ExtSetPlaySoundFunction(NULL);
+    if (pfnDefault == NULL)
+        ::exit(3);
+    pfnDefault(NULL, NULL, SND_PURGE);
+    if (::GetModuleHandleA("winmm.dll") == NULL)
+        ::exit(4);
+    ::exit(0);
+}
+
+TEST(SoundPlayerBinding, WinmmIsLoadedByTheFirstSoundNotAtStart)
+{
+    EXPECT_EQ(0u, RunChildTests("SoundPlayerBindingChild.*"));
 }
 } // namespace
