@@ -14,23 +14,7 @@ const COLORREF kMagenta = RGB(255, 0, 255);
 // with nBPP 24, a 24-bit one.
 HBITMAP stat_CreateDib(int cx, int cy, int nBPP, void** ppBits)
 {
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bmi.bmiHeader.biWidth = cx;
-    bmi.bmiHeader.biHeight = -cy;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = (WORD)nBPP;
-    bmi.bmiHeader.biCompression = BI_RGB;
-    void* pv = NULL;
-    HBITMAP hBitmap = ::CreateDIBSection(NULL, &bmi, DIB_RGB_COLORS, &pv, NULL, 0);
-    if (hBitmap != NULL && pv == NULL)
-    {
-        ::DeleteObject(hBitmap);
-        hBitmap = NULL;
-    }
-    if (ppBits != NULL)
-        *ppBits = pv;
-    return hBitmap;
+    return ExtCreateDibSection(cx, cy, true, ppBits, nBPP);
 }
 
 // A memory DC with a bitmap selected into it for the length of a scope.

@@ -20,22 +20,10 @@ bool CExtAnimationBuffer::Create(int cx, int cy)
     Destroy();
     if (cx <= 0 || cy <= 0 || cx > 0x8000 || cy > 0x8000)
         return false;
-    BITMAPINFO bmi;
-    ::memset(&bmi, 0, sizeof(bmi));
-    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bmi.bmiHeader.biWidth = cx;
-    bmi.bmiHeader.biHeight = cy; // bottom-up
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    bmi.bmiHeader.biCompression = BI_RGB;
     void* pBits = NULL;
-    HBITMAP hBitmap = ::CreateDIBSection(NULL, &bmi, DIB_RGB_COLORS, &pBits, NULL, 0);
-    if (hBitmap == NULL || pBits == NULL)
-    {
-        if (hBitmap != NULL)
-            ::DeleteObject(hBitmap);
+    HBITMAP hBitmap = ExtCreateDibSection(cx, cy, false, &pBits);
+    if (hBitmap == NULL)
         return false;
-    }
     m_hBitmap = hBitmap;
     m_pBits = (DWORD*)pBits;
     m_cx = cx;

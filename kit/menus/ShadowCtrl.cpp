@@ -177,22 +177,10 @@ bool CExtShadowCtrl::ComposeOverScreen(const RECT& rcScreen)
     // Windows below that still wait to repaint the place of a shadow just
     // destroyed do so now, so the copy does not keep the old shadow.
     ::RedrawWindow(NULL, &rcScreen, NULL, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    BITMAPINFO bmi;
-    ::memset(&bmi, 0, sizeof(bmi));
-    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bmi.bmiHeader.biWidth = cx;
-    bmi.bmiHeader.biHeight = -cy; // top-down, as the composed picture
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    bmi.bmiHeader.biCompression = BI_RGB;
     void* pBits = NULL;
-    HBITMAP hBitmap = ::CreateDIBSection(NULL, &bmi, DIB_RGB_COLORS, &pBits, NULL, 0);
-    if (hBitmap == NULL || pBits == NULL)
-    {
-        if (hBitmap != NULL)
-            ::DeleteObject(hBitmap);
+    HBITMAP hBitmap = ExtCreateDibSection(cx, cy, true, &pBits);
+    if (hBitmap == NULL)
         return false;
-    }
     bool bCopied = false;
     HDC hScreen = ::GetDC(NULL);
     if (hScreen != NULL)
@@ -255,22 +243,10 @@ bool CExtShadowCtrl::Create(HWND hWndOwner, int n)
         DropComposed();
     if (m_bmpComposed == NULL)
     {
-        BITMAPINFO bmi;
-        ::memset(&bmi, 0, sizeof(bmi));
-        bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bmi.bmiHeader.biWidth = cx;
-        bmi.bmiHeader.biHeight = -cy; // top-down
-        bmi.bmiHeader.biPlanes = 1;
-        bmi.bmiHeader.biBitCount = 32;
-        bmi.bmiHeader.biCompression = BI_RGB;
         void* pBits = NULL;
-        HBITMAP hBitmap = ::CreateDIBSection(NULL, &bmi, DIB_RGB_COLORS, &pBits, NULL, 0);
-        if (hBitmap == NULL || pBits == NULL)
-        {
-            if (hBitmap != NULL)
-                ::DeleteObject(hBitmap);
+        HBITMAP hBitmap = ExtCreateDibSection(cx, cy, true, &pBits);
+        if (hBitmap == NULL)
             return false;
-        }
         CExtPaintManager* pPM = g_PaintManagerHolder.GetCurrent();
         const COLORREF clrTint = pPM != NULL ? pPM->GetShadowAdjustColor() : (COLORREF)-1;
         if (!stat_ComposeShadowNineGrid(m_bmpShadowImage, m_rcImageMargins.left, clrTint, (DWORD*)pBits, cx, cy))

@@ -9,26 +9,9 @@ namespace
 // A 32-bit top-down DIB section; pBits receives its pixels.
 HBITMAP MakeDib32(int cx, int cy, DWORD** ppBits)
 {
-    if (cx <= 0 || cy <= 0 || cx > 0x8000 || cy > 0x8000)
+    if (cx > 0x8000 || cy > 0x8000)
         return NULL;
-    BITMAPINFO bmi;
-    ::memset(&bmi, 0, sizeof(bmi));
-    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bmi.bmiHeader.biWidth = cx;
-    bmi.bmiHeader.biHeight = -cy;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    bmi.bmiHeader.biCompression = BI_RGB;
-    void* pBits = NULL;
-    HBITMAP hBitmap = ::CreateDIBSection(NULL, &bmi, DIB_RGB_COLORS, &pBits, NULL, 0);
-    if (hBitmap != NULL && pBits == NULL)
-    {
-        ::DeleteObject(hBitmap);
-        return NULL;
-    }
-    if (ppBits != NULL)
-        *ppBits = (DWORD*)pBits;
-    return hBitmap;
+    return ExtCreateDibSection(cx, cy, true, (void**)ppBits);
 }
 
 void DeleteBitmap(HBITMAP& hBitmap)

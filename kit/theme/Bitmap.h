@@ -14,6 +14,12 @@
 #pragma once
 #include "Framework.h"
 
+// A new DIB section of cx by cy at nBPP bits per pixel (32 unless given), its
+// rows from the top down when bTopDown, else from the bottom up; *ppBits
+// (when given) receives its pixels. NULL for a size of zero or less, or when
+// the system makes no section or gives no pixels.
+HBITMAP ExtCreateDibSection(int cx, int cy, bool bTopDown, void** ppBits, int nBPP = 32);
+
 class CExtBitmap
 {
 public:

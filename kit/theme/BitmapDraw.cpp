@@ -3,26 +3,39 @@
 #include <cstring>
 #include <vector>
 
+HBITMAP ExtCreateDibSection(int cx, int cy, bool bTopDown, void** ppBits, int nBPP)
+{
+    if (ppBits != NULL)
+        *ppBits = NULL;
+    if (cx <= 0 || cy <= 0)
+        return NULL;
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bmi.bmiHeader.biWidth = cx;
+    bmi.bmiHeader.biHeight = bTopDown ? -cy : cy;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = (WORD)nBPP;
+    bmi.bmiHeader.biCompression = BI_RGB;
+    void* pv = NULL;
+    HBITMAP hBitmap = ::CreateDIBSection(NULL, &bmi, DIB_RGB_COLORS, &pv, NULL, 0);
+    if (hBitmap != NULL && pv == NULL)
+    {
+        ::DeleteObject(hBitmap);
+        return NULL;
+    }
+    if (ppBits != NULL)
+        *ppBits = pv;
+    return hBitmap;
+}
+
 namespace
 {
 // A 32-bit top-down DIB section of cx by cy; pBits receives its pixels.
 HBITMAP stat_CreateDib32(int cx, int cy, BYTE*& pBits)
 {
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bmi.bmiHeader.biWidth = cx;
-    bmi.bmiHeader.biHeight = -cy;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    bmi.bmiHeader.biCompression = BI_RGB;
     void* pv = NULL;
-    HBITMAP hBitmap = ::CreateDIBSection(NULL, &bmi, DIB_RGB_COLORS, &pv, NULL, 0);
+    HBITMAP hBitmap = ExtCreateDibSection(cx, cy, true, &pv);
     pBits = (BYTE*)pv;
-    if (hBitmap != NULL && pBits == NULL)
-    {
-        ::DeleteObject(hBitmap);
-        hBitmap = NULL;
-    }
     return hBitmap;
 }
 
