@@ -31,10 +31,10 @@ def parse_ppm(raw):
     return int(parts[1]), int(parts[2]), parts[4]
 
 
-def load(spec, left, top, right, bottom):
+def load(source, left, top, right, bottom):
     """The pixels of the screen rectangle as rows of (r, g, b)."""
-    if "@" in spec:
-        path, origin = spec.rsplit("@", 1)
+    if "@" in source:
+        path, origin = source.rsplit("@", 1)
         ox, oy = (int(v) for v in origin.split(","))
         with open(path, "rb") as f:
             width, height, data = parse_ppm(f.read())
@@ -44,7 +44,7 @@ def load(spec, left, top, right, bottom):
     else:
         w, h = right - left, bottom - top
         raw = subprocess.run(
-            ["convert", spec, "-crop", f"{w}x{h}+{left}+{top}", "+repage", "-depth", "8", "ppm:-"],
+            ["convert", source, "-crop", f"{w}x{h}+{left}+{top}", "+repage", "-depth", "8", "ppm:-"],
             check=True, capture_output=True).stdout
         width, height, data = parse_ppm(raw)
         left, top, right, bottom = 0, 0, width, height
