@@ -44,6 +44,7 @@
 //               Cancel buttons, anchored) shown, painted in full, and ended
 #include "BenchCommon.h"
 #include "Kit.h"
+#include "HandleCount.h"
 
 #include <psapi.h>
 
@@ -67,42 +68,6 @@ void PumpPending()
 }
 
 // --- counting ---------------------------------------------------------------------
-
-int CountGdiObjects()
-{
-    const DWORD dwCounted = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS);
-    if (dwCounted != 0)
-        return (int)dwCounted;
-    int nCount = 0;
-    for (UINT_PTR nIndex = 1; nIndex < 0x10000; ++nIndex)
-        if (::GetObjectType((HGDIOBJ)nIndex) != 0)
-            ++nCount;
-    return nCount;
-}
-
-// USER handle slots of Wine's table (its handles run from 0x0020 to 0xFFEF
-// in steps of two).
-const int kWineUserTableSize = (0xFFEF - 0x0020) / 2 + 1;
-
-int CountUserHandles()
-{
-    const DWORD dwCounted = ::GetGuiResources(::GetCurrentProcess(), GR_USEROBJECTS);
-    if (dwCounted != 0)
-        return (int)dwCounted;
-    std::vector<HMENU> menus;
-    menus.reserve(kWineUserTableSize);
-    while ((int)menus.size() <= kWineUserTableSize)
-    {
-        HMENU hMenu = ::CreateMenu();
-        if (hMenu == NULL)
-            break;
-        menus.push_back(hMenu);
-    }
-    const int nFree = (int)menus.size();
-    for (HMENU hMenu : menus)
-        ::DestroyMenu(hMenu);
-    return kWineUserTableSize - nFree;
-}
 
 double PrivateKilobytes()
 {

@@ -159,18 +159,6 @@ DWORD stat_HandleCount()
     return ::testing::AssertionSuccess();
 }
 
-int CountGdiObjects()
-{
-    const DWORD dwCounted = stat_GuiObjects(GR_GDIOBJECTS);
-    if (dwCounted != 0)
-        return (int)dwCounted;
-    int nCount = 0;
-    for (UINT_PTR nIndex = 1; nIndex < 0x10000; ++nIndex)
-        if (::GetObjectType((HGDIOBJ)nIndex) != 0)
-            ++nCount;
-    return nCount;
-}
-
 ::testing::AssertionResult RunsWithoutGdiObjectGrowth(const std::function<bool()>& cycle, int cycles)
 {
     const int nWarmUp = 10, nAllowed = 8;

@@ -17,6 +17,7 @@
 // A failed check usually leaves the table exhausted, so later tests in the
 // same process fail too: fix the first failure first.
 #pragma once
+#include "HandleCount.h"
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -52,8 +53,6 @@ int CountThreadWindows();
 // code makes once and keeps is no leak; more than a few objects more after
 // the cycles is a leak.
 ::testing::AssertionResult RunsWithoutGdiObjectGrowth(const std::function<bool()>& cycle, int cycles = 300);
-// The live GDI objects of the process, counted as described above.
-int CountGdiObjects();
 
 // Enough cycles for a leaked kernel handle to show.
 const int kHandleLeakCycles = 100;

@@ -156,14 +156,7 @@ protected:
         AfxDeleteTempObjects();
     }
 
-    // An empty spot of the dialog's face, on the screen.
-    POINT BlankPoint() const
-    {
-        CRect rc;
-        m_dlg.GetClientRect(&rc);
-        rc.left = rc.right * 3 / 4;
-        return ClientPointOnScreen(m_dlg.m_hWnd, rc);
-    }
+    POINT BlankPoint() const { return BlankPointOnScreen(m_dlg.m_hWnd); }
 
     CXPThemeScope m_theme;
     CDropDownDlg m_dlg;

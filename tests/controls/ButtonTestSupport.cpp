@@ -6,3 +6,11 @@ POINT ClientPointOnScreen(HWND hWnd, const RECT& rc)
     ::ClientToScreen(hWnd, &pt);
     return pt;
 }
+
+POINT BlankPointOnScreen(HWND hDlg)
+{
+    RECT rc;
+    ::GetClientRect(hDlg, &rc);
+    rc.left = rc.right * 3 / 4;
+    return ClientPointOnScreen(hDlg, rc);
+}

@@ -49,6 +49,9 @@ protected:
 
 // The centre of a client rectangle of hWnd, on the screen.
 POINT ClientPointOnScreen(HWND hWnd, const RECT& rcClient);
+// An empty spot of a dialog's face (the middle of its right quarter), on the
+// screen.
+POINT BlankPointOnScreen(HWND hDlg);
 
 // Installs the Office XP theme for the length of a scope.
 class CXPThemeScope
