@@ -1,5 +1,6 @@
 #include "GdiLeak.h"
 #include "Framework.h"
+#include <vector>
 
 namespace
 {
@@ -28,10 +29,51 @@ bool stat_RunCycle(const std::function<bool()>& cycle)
     return bOk;
 }
 
-::testing::AssertionResult stat_RunCounted(const std::function<bool()>& cycle, int cycles, DWORD dwKind,
-                                           const char* pszKind, int nTableSize)
+// Whether QUARVEL_LEAK_PROBE=gdi asks every counted cycle to keep a brush.
+bool stat_LeakProbe()
 {
-    const DWORD dwBefore = stat_GuiObjects(dwKind);
+    char szValue[8] = "";
+    ::GetEnvironmentVariableA("QUARVEL_LEAK_PROBE", szValue, sizeof(szValue));
+    return lstrcmpiA(szValue, "gdi") == 0;
+}
+
+// Warm-up cycles, then the counted cycles between two counts of the
+// process's GDI objects; a few objects more afterwards are a cache
+// settling, as many more as there were cycles a leak.
+::testing::AssertionResult stat_RunCountingGdi(const std::function<bool()>& cycle, int cycles)
+{
+    const int nWarmUp = 10, nAllowed = 8;
+    for (int i = 0; i < nWarmUp; ++i)
+        if (!stat_RunCycle(cycle))
+            return ::testing::AssertionFailure() << "warm-up cycle " << (i + 1) << " failed";
+    const bool bProbe = stat_LeakProbe();
+    std::vector<HBRUSH> probeBrushes;
+    const int nBefore = CountGdiObjects();
+    int nFailed = 0;
+    for (int i = 0; i < cycles && nFailed == 0; ++i)
+    {
+        if (!stat_RunCycle(cycle))
+            nFailed = i + 1;
+        if (bProbe)
+            probeBrushes.push_back(::CreateSolidBrush(RGB(1, 2, 3)));
+    }
+    const int nAfter = CountGdiObjects();
+    for (HBRUSH h : probeBrushes)
+        ::DeleteObject(h);
+    if (nFailed != 0)
+        return ::testing::AssertionFailure() << "cycle " << nFailed << " of " << cycles << " failed";
+    if (nAfter - nBefore > nAllowed)
+        return ::testing::AssertionFailure() << "GDI objects grew from " << nBefore << " to " << nAfter << " over "
+                                             << cycles << " cycles";
+    return ::testing::AssertionSuccess();
+}
+
+// Runs the cycles until the table would have been filled by one object
+// leaked per cycle: every cycle must succeed.
+::testing::AssertionResult stat_RunFillingUserTable(const std::function<bool()>& cycle, int cycles)
+{
+    const int nTableSize = 32720;
+    const DWORD dwBefore = stat_GuiObjects(GR_USEROBJECTS);
     for (int i = 0; i < cycles; ++i)
     {
         if (!stat_RunCycle(cycle))
@@ -39,15 +81,15 @@ bool stat_RunCycle(const std::function<bool()>& cycle)
             ::testing::AssertionResult result = ::testing::AssertionFailure();
             result << "cycle " << (i + 1) << " of " << cycles << " failed";
             if (i >= 1000)
-                result << " (after " << i << " good cycles: with a " << pszKind << " table of about " << nTableSize
+                result << " (after " << i << " good cycles: with a USER table of about " << nTableSize
                        << " handles that suggests a leak of about " << (nTableSize + i / 2) / i
                        << " object(s) per cycle)";
             return result;
         }
     }
-    const DWORD dwAfter = stat_GuiObjects(dwKind);
+    const DWORD dwAfter = stat_GuiObjects(GR_USEROBJECTS);
     if (dwBefore != 0 && dwAfter > dwBefore)
-        return ::testing::AssertionFailure() << pszKind << " objects grew from " << dwBefore << " to " << dwAfter
+        return ::testing::AssertionFailure() << "USER objects grew from " << dwBefore << " to " << dwAfter
                                              << " over " << cycles << " cycles";
     return ::testing::AssertionSuccess();
 }
@@ -68,12 +110,12 @@ BOOL CALLBACK stat_CountTopLevel(HWND hWnd, LPARAM lParam)
 
 ::testing::AssertionResult RunsWithoutGdiLeak(const std::function<bool()>& cycle, int cycles)
 {
-    return stat_RunCounted(cycle, cycles, GR_GDIOBJECTS, "GDI", 65480);
+    return stat_RunCountingGdi(cycle, cycles);
 }
 
 ::testing::AssertionResult RunsWithoutUserLeak(const std::function<bool()>& cycle, int cycles)
 {
-    return stat_RunCounted(cycle, cycles, GR_USEROBJECTS, "USER", 32720);
+    return stat_RunFillingUserTable(cycle, cycles);
 }
 
 int CountThreadWindows()
@@ -156,22 +198,5 @@ DWORD stat_HandleCount()
         return ::testing::AssertionFailure() << "the lowest free handle moved from " << nNextBefore << " to "
                                              << nNextAfter << " over " << cycles << " cycles: about "
                                              << (nNextAfter - nNextBefore) / 4 << " handle(s) left open";
-    return ::testing::AssertionSuccess();
-}
-
-::testing::AssertionResult RunsWithoutGdiObjectGrowth(const std::function<bool()>& cycle, int cycles)
-{
-    const int nWarmUp = 10, nAllowed = 8;
-    for (int i = 0; i < nWarmUp; ++i)
-        if (!stat_RunCycle(cycle))
-            return ::testing::AssertionFailure() << "warm-up cycle " << (i + 1) << " failed";
-    const int nBefore = CountGdiObjects();
-    for (int i = 0; i < cycles; ++i)
-        if (!stat_RunCycle(cycle))
-            return ::testing::AssertionFailure() << "cycle " << (i + 1) << " of " << cycles << " failed";
-    const int nAfter = CountGdiObjects();
-    if (nAfter - nBefore > nAllowed)
-        return ::testing::AssertionFailure() << "GDI objects grew from " << nBefore << " to " << nAfter << " over "
-                                             << cycles << " cycles";
     return ::testing::AssertionSuccess();
 }

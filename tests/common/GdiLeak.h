@@ -1,28 +1,36 @@
 // Leak checks for GDI objects, USER objects (menus, ...) and windows.
 //
-// GetGuiResources answers 0 under Wine, so the GDI and USER checks rely on
-// the fixed size of the process's handle tables instead: under Wine 8 a
-// process gets at most about 65,480 GDI objects and 32,720 USER objects
-// (windows and menus share that table); on Windows the default quotas are
-// 10,000 of each. A cycle that leaks even one object therefore makes
-// creation fail within a known number of cycles, and the checks require
-// every cycle to succeed for more cycles than the table holds. Where the
-// system does count the objects (Windows), the counts before and after are
-// compared as well.
+// GDI: a few warm-up cycles first, so that what the code makes once and
+// keeps (a cached font, a lazily made bitmap) is no leak, then the live GDI
+// objects of the process are counted before and after the cycles
+// (GetGuiResources where the system counts them; under Wine, which answers 0
+// there, the live entries of the process's own GDI handle table). A cycle
+// that leaks one object leaves as many objects more as there were cycles,
+// far above the few that a cache may still add. Setting QUARVEL_LEAK_PROBE=gdi
+// in the environment makes every counted cycle keep one brush more (freed
+// when the check ends): every GDI leak check of the suites must then fail,
+// which shows that its cycles catch one object leaked per cycle.
+//
+// USER: Wine keeps USER handles in one table for every process of the
+// session (its own desktop and services make and free handles at any time),
+// so counting them is noisy; the check relies on the table's fixed size
+// instead: under Wine 8 it holds about 32,720 USER objects (windows and menus
+// share it), 10,000 by the default quota on Windows, so a cycle that leaks
+// even one object makes creation fail within a known number of cycles, and
+// the check requires every cycle to succeed for more cycles than that.
+// Where the system does count the objects (Windows), the counts before and
+// after are compared as well.
 //
 // Each cycle creates and frees what it tests and answers whether all of its
 // creations succeeded. Temporary framework wrappers are freed after each
 // cycle (AfxDeleteTempObjects), as the framework does at idle time.
-//
-// A failed check usually leaves the table exhausted, so later tests in the
-// same process fail too: fix the first failure first.
 #pragma once
 #include "HandleCount.h"
 #include <gtest/gtest.h>
 #include <functional>
 
-// More cycles than the GDI table of a Wine process holds.
-const int kGdiLeakCycles = 70000;
+// Cycles of a GDI leak check.
+const int kGdiLeakCycles = 300;
 // More cycles than the USER table of a Wine process holds.
 const int kUserLeakCycles = 35000;
 // Enough cycles for a window leak to show in the window count.
@@ -44,15 +52,12 @@ const int kWindowLeakCycles = 200;
 // The number of windows that belong to the calling thread, children included.
 int CountThreadWindows();
 
-// For slow cycles (those that go through the window server: icons, image
-// lists, other windows' messages), where filling the table would take too
-// long: the live GDI objects of the process are counted before and after
-// (GetGuiResources where the system counts them; under Wine the live
-// entries of the process's GDI handle table, whose handles keep their table
-// index in the low word). A few warm-up cycles go first, so that what the
-// code makes once and keeps is no leak; more than a few objects more after
-// the cycles is a leak.
-::testing::AssertionResult RunsWithoutGdiObjectGrowth(const std::function<bool()>& cycle, int cycles = 300);
+// The same check under the name the slow cycles (icons, image lists, other
+// windows' messages) were first written with.
+inline ::testing::AssertionResult RunsWithoutGdiObjectGrowth(const std::function<bool()>& cycle, int cycles = 300)
+{
+    return RunsWithoutGdiLeak(cycle, cycles);
+}
 
 // Enough cycles for a leaked kernel handle to show.
 const int kHandleLeakCycles = 100;

@@ -279,7 +279,7 @@ TEST(TabPageContainerCycles, CreateAndDestroyLeavesNothing)
     EXPECT_TRUE(RunsWithoutGdiLeak([&]() {
         pTab->UpdateTabWnd(false);
         return ::SendMessageA(pTab->m_hWnd, WM_PRINTCLIENT, (WPARAM)dib.GetSafeHdc(), PRF_CLIENT) == 1;
-    }, 20000));
+    }));
     dlg.DestroyWindow();
 }
 

@@ -474,6 +474,6 @@ TEST(TabWndCycles, ItemsIconsGlyphsAndMenusLeaveNoGdiObject)
         const bool bMenu = pMenu != NULL && pMenu->ItemGetCount() == 4;
         delete pMenu;
         return tab.ItemRemove(0, 4) == 4 && bMenu;
-    }, 20000));
+    }));
     EXPECT_EQ(CExtTabWnd::TAB_ITEM_INFO::stat_GetLiveCount(), nItemsBefore);
 }
