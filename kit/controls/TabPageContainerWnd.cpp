@@ -207,12 +207,24 @@ int CExtTabPageContainerWnd::PageRemove(int nIndex, int nCount, bool bDestroyPag
         // previous removal ran foreign code.
         if (!::IsWindow(hWndSelf) || (pTab = GetTabWnd()) == NULL || nIndex >= pTab->ItemGetCount())
             return nRemoved;
-        HWND hPage = (HWND)pTab->ItemLParamGet(nIndex);
+        // The strip's owner hears of the removal first and may reorder the
+        // tabs: the pages whose tabs are gone afterwards are the removed ones.
+        CArray<HWND, HWND> pagesBefore;
+        for (int k = 0; k < pTab->ItemGetCount(); ++k)
+            pagesBefore.Add((HWND)pTab->ItemLParamGet(k));
+        const HWND hTab = pTab->GetSafeHwnd();
         if (pTab->ItemRemove(nIndex, 1, false) == 0)
             return nRemoved;
         ++nRemoved;
-        if (hPage != NULL && ::IsWindow(hPage))
+        // Without a strip left, only the page asked for goes.
+        CExtTabWnd* pTabNow = ::IsWindow(hTab) ? GetTabWnd() : NULL;
+        for (int k = 0; k < pagesBefore.GetSize(); ++k)
         {
+            const HWND hPage = pagesBefore[k];
+            if (hPage == NULL || !::IsWindow(hPage))
+                continue;
+            if (pTabNow != NULL ? pTabNow->ItemFindByLParam((LPARAM)hPage) >= 0 : k != nIndex)
+                continue;
             ::ShowWindow(hPage, SW_HIDE);
             if (bDestroyPages)
                 ::DestroyWindow(hPage);
@@ -645,14 +657,16 @@ bool CExtTabPageContainerWnd::stat_TrackStripContextMenu(CExtTabWnd& wndTab, HWN
         data.m_bFirstPass = false;
         ::SendMessageA(hWndAsk, g_nMsgConstructPopupMenu, (WPARAM)&data, 0);
     }
-    if (lFirst == 0 || pPopup->ItemGetCount() == 0 || !::IsWindow(hWndOwner))
+    // The menu names the strip as its creator: a strip destroyed while the
+    // menu was filled gets no menu.
+    if (lFirst == 0 || pPopup->ItemGetCount() == 0 || !::IsWindow(hWndOwner) || !::IsWindow(hWndTab))
     {
         delete pPopup;
         return false;
     }
     ::SetFocus(hWndOwner);
     bool bShown = false;
-    if (::IsWindow(hWndOwner))
+    if (::IsWindow(hWndOwner) && ::IsWindow(hWndTab))
         bShown = pPopup->TrackPopupMenu(0, pt.x, pt.y);
     if (!bShown)
         delete pPopup;
