@@ -294,3 +294,44 @@ TEST(TabWndScene, FourOrientationsWithButtons)
     if (const char* psz = ::getenv("TAB_SCREENSHOT_MS"))
         PumpUntil([]() { return false; }, (DWORD)atoi(psz));
 }
+
+// Multi-row strips in the four orientations, items with close glyphs: every
+// glyph lies inside its item, and pointing at one lights it.
+TEST(TabWndScene, MultiRowWithCloseGlyphs)
+{
+    CStripHost host(620, 420, 40, 40);
+    using T = CExtTabWnd;
+    const RECT rcs[4] = {{10, 10, 410, 100}, {10, 320, 410, 410}, {10, 110, 150, 310}, {470, 110, 610, 310}};
+    CExtTabWnd tabs[4];
+    for (int o = 0; o < 4; ++o)
+    {
+        SCOPED_TRACE(o);
+        ASSERT_TRUE(tabs[o].Create(host.Wnd(), rcs[o], 300 + o, WS_CHILD | WS_VISIBLE,
+                                   T::TWS_MULTI_ROW | T::TWS_SHOW_CLOSE | T::TWS_ENABLE_CLOSE | (DWORD)o));
+        tabs[o].ModifyTabWndStyleEx(0, T::TWS_EX_ITEM_CLOSE);
+        const int nItems = o < 2 ? 9 : 5;
+        const char* const texts[] = {"First", "Second", "Third", "Fourth", "Fifth", "Sixth", "Seventh", "Eighth", "Ninth"};
+        for (int i = 0; i < nItems; ++i)
+            tabs[o].ItemInsert(texts[i]);
+        tabs[o].SelectionSet(1, true, true);
+        ASSERT_TRUE(tabs[o].RecalcLayout());
+        int nRows = 0;
+        for (int i = 0; i < nItems; ++i)
+        {
+            const RECT rcItem = tabs[o].ItemGetClientRect(i);
+            const RECT& g = tabs[o].ItemGet(i)->CloseButtonRectGet();
+            RECT rcBoth;
+            EXPECT_FALSE(::IsRectEmpty(&g)) << i;
+            EXPECT_TRUE(::IntersectRect(&rcBoth, &g, &rcItem) && ::EqualRect(&rcBoth, &g)) << i;
+            nRows += tabs[o].ItemGet(i)->IsLastInRow() ? 1 : 0;
+        }
+        EXPECT_GE(nRows, 2);
+    }
+    ASSERT_TRUE(MakeActive(host.m_hWnd));
+    MouseTo(ClientToScreenPt(tabs[0].m_hWnd, CentreOf(tabs[0].ItemGet(4)->CloseButtonRectGet())));
+    EXPECT_EQ(tabs[0].GetItemCloseState(tabs[0].ItemGet(4)), 2);
+    PumpPending();
+    if (const char* psz = ::getenv("TAB_SCREENSHOT_MS"))
+        PumpUntil([]() { return false; }, (DWORD)atoi(psz));
+    MouseTo(POINT{5, 1000});
+}
