@@ -126,6 +126,24 @@ TEST_F(TabWndInputTest, HoldingAScrollButtonScrollsInStepsOfTenAndStopsOnRelease
     EXPECT_FALSE(m_tab.ScrollIsSmoothRunning());
 }
 
+// A button acts on the release of its own press only: a press that began on
+// an item and ends on the scroll-to-last button scrolls nothing; a press and
+// release on the button does.
+TEST_F(TabWndInputTest, AButtonReleaseActsOnlyAfterItsOwnPress)
+{
+    Make(CExtTabWnd::TWS_SHOW_END, 0, 30);
+    ASSERT_GT(m_tab.ScrollMaxGet(), 0);
+    ASSERT_EQ(m_tab.ScrollPosGet(), 0);
+    MouseTo(ScreenOfItem(0));
+    MouseButton(MOUSEEVENTF_LEFTDOWN);
+    MouseTo(ScreenOfButton(CExtTabWnd::__ETWH_BUTTON_SCROLL_END));
+    MouseButton(MOUSEEVENTF_LEFTUP);
+    PumpPending(100);
+    EXPECT_EQ(m_tab.ScrollPosGet(), 0);
+    Click(ScreenOfButton(CExtTabWnd::__ETWH_BUTTON_SCROLL_END));
+    EXPECT_EQ(m_tab.ScrollPosGet(), m_tab.ScrollMaxGet());
+}
+
 TEST_F(TabWndInputTest, PageScrollMovesExactlyOneStripLength)
 {
     Make(CExtTabWnd::TWS_PAGE_SCROLL, 0, 30);
