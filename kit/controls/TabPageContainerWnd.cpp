@@ -479,6 +479,8 @@ void CExtTabPageContainerWnd::OnPrint(UINT message, HDC hDC, DWORD dwFlags)
 {
     if (hDC == NULL || ::GetObjectType(hDC) == 0 || m_hWnd == NULL)
         return;
+    if ((dwFlags & PRF_CHECKVISIBLE) != 0 && !::IsWindowVisible(m_hWnd))
+        return;
     if (message == WM_PRINTCLIENT)
         dwFlags = (dwFlags & ~(DWORD)PRF_NONCLIENT) | PRF_CLIENT;
     const HWND hWndSelf = m_hWnd;

@@ -328,7 +328,8 @@ TEST(TabWndScene, MultiRowWithCloseGlyphs)
                                    T::TWS_MULTI_ROW | T::TWS_SHOW_CLOSE | T::TWS_ENABLE_CLOSE | (DWORD)o));
         tabs[o].ModifyTabWndStyleEx(0, T::TWS_EX_ITEM_CLOSE);
         const int nItems = o < 2 ? 9 : 5;
-        const char* const texts[] = {"First", "Second", "Third", "Fourth", "Fifth", "Sixth", "Seventh", "Eighth", "Ninth"};
+        const char* const texts[] = {"First", "Second", "Third",   "Fourth", "Fifth",
+                                     "Sixth", "Seventh", "Eighth", "Ninth"};
         for (int i = 0; i < nItems; ++i)
             tabs[o].ItemInsert(texts[i]);
         tabs[o].SelectionSet(1, true, true);

@@ -482,7 +482,10 @@ public:
     {
         int nIndex, nCount;
         bool bBefore;
-        bool operator==(const NOTE& o) const { return nIndex == o.nIndex && nCount == o.nCount && bBefore == o.bBefore; }
+        bool operator==(const NOTE& o) const
+        {
+            return nIndex == o.nIndex && nCount == o.nCount && bBefore == o.bBefore;
+        }
     };
     std::vector<NOTE> m_notes;
     std::function<void(CExtTabWnd&)> m_fnBefore;
