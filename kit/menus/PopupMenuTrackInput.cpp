@@ -234,8 +234,11 @@ void CExtPopupMenuWnd::ExpandInPlace(bool bAnimate)
         rcNew.OffsetRect(0, rcArea.bottom - rcNew.bottom);
     if (rcNew.top < rcArea.top)
         rcNew.OffsetRect(0, rcArea.top - rcNew.top);
+    // Larger than the area: cut to it (the rows then scroll).
     if (rcNew.Height() > rcArea.Height())
         rcNew.bottom = rcArea.bottom;
+    if (rcNew.Width() > rcArea.Width())
+        rcNew.right = rcArea.right;
     m_nAnimationType = (bAnimate && g_bMenuAnimateExpanding) ? -2 : -1;
     m_nSoundOnAnimationFinished = CExtSoundPlayer::UI_SOUND_MENU_EXPANDED;
     AnimationStart();

@@ -3,6 +3,7 @@
 // what it says it drew the menu leaves alone, the rest is the usual picture.
 #include "MenuTestSupport.h"
 #include "Dib.h"
+#include "Pump.h"
 #include <functional>
 #include <memory>
 
@@ -262,6 +263,52 @@ TEST_F(PopupMenuOwnerDraw, ReceiverThatEmptiesOrDeletesTheMenu)
             EXPECT_EQ(0, pMenu->ItemGetCount());
             delete pMenu;
         }
+        EXPECT_EQ(nMenus, MenuCount());
+    }
+}
+
+// The same inside a shown menu's own paint: a receiver that cancels the
+// sequence, destroys the menu's window or empties the menu while a row is
+// offered. The sequence ends cleanly and every menu object goes.
+TEST_F(PopupMenuOwnerDraw, ReceiverActingInsideTheMenusPaint)
+{
+    enum Action
+    {
+        CANCEL,
+        DESTROY_WINDOW,
+        EMPTY
+    };
+    for (Action action : {CANCEL, DESTROY_WINDOW, EMPTY})
+    {
+        SCOPED_TRACE(action);
+        g_offers.clear();
+        const INT_PTR nMenus = MenuCount();
+        CExtPopupMenuWnd* pMenu = new CExtPopupMenuWnd;
+        Fill(*pMenu, 0);
+        bool bDone = false;
+        g_onOffer = [&](UINT nMsg, void* pData) -> LRESULT {
+            if (bDone || nMsg != CExtPopupMenuWnd::g_nMsgPopupDrawItem)
+                return 0;
+            auto* p = (CExtPopupMenuWnd::DRAWITEMDATA_t*)pData;
+            bDone = true;
+            if (action == CANCEL)
+                CExtPopupMenuWnd::CancelMenuTracking();
+            else if (action == DESTROY_WINDOW)
+                ::DestroyWindow(p->m_pPopup->GetSafeHwnd());
+            else
+                p->m_pPopup->ItemRemove(-1);
+            return 0;
+        };
+        // Shown at once, no command-UI update.
+        const UINT nFlags = CExtPopupMenuWnd::TMF_OWNER_DRAW | CExtPopupMenuWnd::TMF_NO_CMD_UI |
+                            CExtPopupMenuWnd::TMF_NO_ANIMATION | 4;
+        ASSERT_TRUE(pMenu->TrackPopupMenu(nFlags, 200, 200));
+        EXPECT_TRUE(PumpUntil([&]() { return bDone; }, 3000));
+        PumpPending();
+        CExtPopupMenuWnd::CancelMenuTracking();
+        PumpPending();
+        g_onOffer = nullptr;
+        EXPECT_TRUE(CExtPopupMenuWnd::GetSite().IsEmpty());
         EXPECT_EQ(nMenus, MenuCount());
     }
 }
