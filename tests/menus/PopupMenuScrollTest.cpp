@@ -211,6 +211,55 @@ TEST_F(PopupMenuScroll, PointerRestingOnAnAreaScrolls)
     EXPECT_TRUE(s_delivered.empty());
 }
 
+// Timer 668's step: one row at first, half as much again after every ten
+// ticks (500 ms) of continued scrolling, never more than 400 pixels; the
+// last step stops at the end. The ticks are driven here one by one.
+TEST_F(PopupMenuScroll, ScrollStepGrowsWhileTheScrollingGoesOn)
+{
+    class CTickMenu : public CExtPopupMenuWnd
+    {
+    public:
+        void Tick() { OnScrollTimer(); }
+        void RestOn(int nArea) { m_nScrollArea = nArea; }
+    };
+    CTickMenu* pMenu = new CTickMenu;
+    pMenu->CreatePopupMenu(m_hWnd);
+    for (int i = 0; i < 600; ++i)
+        pMenu->ItemInsert((UINT)(kFirstID + i), -1, "Row");
+    ASSERT_TRUE(pMenu->TrackPopupMenu(4 | kNoCmdUI, 10, 10));
+    WaitAnimationDone();
+    ASSERT_TRUE(pMenu->IsScrollMode());
+    const CRect rcDown = ScreenRect(pMenu, pMenu->GetScrollAreaRect(kDown));
+    ::SetCursorPos(rcDown.CenterPoint().x, rcDown.CenterPoint().y);
+    pMenu->RestOn(kDown);
+    const int nRow = pMenu->ItemGetInfo(0).GetItemBoxHeight();
+    int nStep = nRow, nTicks = 0, nOffset = 0;
+    bool bCapped = false;
+    while (pMenu->m_nScrollOffset > pMenu->GetMinScrollOffset())
+    {
+        ASSERT_LT(nTicks, 1000);
+        pMenu->Tick();
+        const int nExpected = std::max(nOffset - nStep, pMenu->GetMinScrollOffset());
+        ASSERT_EQ(nExpected, pMenu->m_nScrollOffset) << "tick " << nTicks;
+        nOffset = nExpected;
+        if (++nTicks % 10 == 0)
+            nStep = std::min(400, nStep + nStep / 2);
+        bCapped = bCapped || nStep == 400;
+    }
+    EXPECT_TRUE(bCapped);
+    // The pointer gone from the area, a tick stops the scrolling and the
+    // next rest starts again with one row.
+    const CRect rcRow = ScreenRect(pMenu, pMenu->GetItemRect(590));
+    ::SetCursorPos(rcRow.CenterPoint().x, rcRow.CenterPoint().y);
+    pMenu->Tick();
+    const CRect rcUp = ScreenRect(pMenu, pMenu->GetScrollAreaRect(kUp));
+    ::SetCursorPos(rcUp.CenterPoint().x, rcUp.CenterPoint().y);
+    pMenu->RestOn(kUp);
+    const int nBefore = pMenu->m_nScrollOffset;
+    pMenu->Tick();
+    EXPECT_EQ(nBefore + nRow, pMenu->m_nScrollOffset);
+}
+
 // A collapsed menu that expands past the work area is cut and scrolls too.
 TEST_F(PopupMenuScroll, ExpansionBeyondTheAreaScrolls)
 {
