@@ -36,9 +36,8 @@ void CExtPopupMenuWnd::MeasureItem(MENUITEMDATA& mi)
     CString strMeasure = mi.m_sText;
     if ((m_dwTrackFlags & TMF_NO_ACCEL_MEASURE) == 0)
         strMeasure += mi.m_sAccelText;
-    // "&x" reads "x" and "&&" reads "&": the marks are taken out here, so
-    // the text is measured as it stands (no prefix processing).
-    strMeasure = MENUITEMDATA::stat_RemoveMnemonicMarks(strMeasure);
+    // Every "&" is taken out before measuring, that of a doubled "&&" too.
+    strMeasure.Remove('&');
     HFONT hFont = (HFONT)(mi.m_bDefault ? pPM->m_FontBold.GetSafeHandle() : pPM->m_FontNormal.GetSafeHandle());
     const CSize sizeText = stat_MeasureText(hFont, strMeasure, DT_SINGLELINE | DT_NOPREFIX);
     int nW = sizeText.cx, nH = sizeText.cy;
@@ -163,6 +162,9 @@ CRect CExtPopupMenuWnd::GetItemRect(INT_PTR nIndex, bool bInner)
     // its last visible row, whatever follows it hidden.
     const INT_PTR nLast = GetLastDisplayedItem();
     int nTop = rcContent.top + rcBorder.top + m_nScrollOffset + 1;
+    // In scroll mode the rows start below the upper scroll area.
+    if (IsScrollMode())
+        nTop += pPM->GetMenuScrollAreaHeight();
     for (INT_PTR j = 0; j < nIndex; ++j)
     {
         const MENUITEMDATA& mj = m_arrItems.GetAt(j);
@@ -182,4 +184,102 @@ CRect CExtPopupMenuWnd::GetItemRect(INT_PTR nIndex, bool bInner)
     mi.m_rcOuter = rcOuter;
     mi.m_rcInner = rcInner;
     return bInner ? rcInner : rcOuter;
+}
+
+// --- a menu taller than its area -------------------------------------------------
+
+bool CExtPopupMenuWnd::IsScrollMode() const
+{
+    const HWND hWnd = GetSafeHwnd();
+    if (hWnd == NULL || !::IsWindow(hWnd))
+        return false;
+    RECT rc;
+    ::GetClientRect(hWnd, &rc);
+    return rc.bottom - rc.top < CalcMenuWindowSize().cy;
+}
+
+CRect CExtPopupMenuWnd::GetScrollAreaRect(int nCode) const
+{
+    if ((nCode != IDX_SCROLL_UP && nCode != IDX_SCROLL_DOWN) || !IsScrollMode())
+        return CRect(0, 0, 0, 0);
+    CExtPopupMenuWnd* pThis = const_cast<CExtPopupMenuWnd*>(this);
+    CExtPaintManager* pPM = PmBridge_GetPM();
+    RECT rcBorder = {0, 0, 0, 0};
+    pPM->GetMenuBorderMetrics(rcBorder, pThis);
+    const CRect rcContent = GetContentRect();
+    const int h = pPM->GetMenuScrollAreaHeight();
+    CRect rc(rcContent.left + rcBorder.left + GetLeftAreaWidth(), 0, rcContent.right - rcBorder.right, 0);
+    if (nCode == IDX_SCROLL_UP)
+    {
+        rc.top = rcContent.top + rcBorder.top;
+        rc.bottom = rc.top + h;
+    }
+    else
+    {
+        // Above the expand button of a collapsed menu.
+        const CRect rcExpand = pThis->GetItemRect(IDX_EXPAND);
+        rc.bottom = rcExpand.IsRectEmpty() ? rcContent.bottom - rcBorder.bottom : rcExpand.top;
+        rc.top = rc.bottom - h;
+    }
+    return rc;
+}
+
+CRect CExtPopupMenuWnd::GetItemViewRect() const
+{
+    if (IsScrollMode())
+    {
+        const CRect rcUp = GetScrollAreaRect(IDX_SCROLL_UP);
+        const CRect rcDown = GetScrollAreaRect(IDX_SCROLL_DOWN);
+        return CRect(rcUp.left, rcUp.bottom, rcUp.right, std::max(rcUp.bottom, rcDown.top));
+    }
+    CExtPopupMenuWnd* pThis = const_cast<CExtPopupMenuWnd*>(this);
+    RECT rcBorder = {0, 0, 0, 0};
+    PmBridge_GetPM()->GetMenuBorderMetrics(rcBorder, pThis);
+    CRect rc = GetContentRect();
+    rc.DeflateRect(rcBorder.left + GetLeftAreaWidth(), rcBorder.top, rcBorder.right, rcBorder.bottom);
+    const CRect rcExpand = pThis->GetItemRect(IDX_EXPAND);
+    if (!rcExpand.IsRectEmpty())
+        rc.bottom = rcExpand.top;
+    return rc;
+}
+
+int CExtPopupMenuWnd::GetMinScrollOffset() const
+{
+    if (!IsScrollMode())
+        return 0;
+    // The rows span the content height from one pixel below the view's top.
+    const int nView = GetItemViewRect().Height();
+    return std::min(0, nView - (int)m_sizeContent.cy);
+}
+
+bool CExtPopupMenuWnd::ScrollBy(int nDelta)
+{
+    const int nOld = m_nScrollOffset;
+    m_nScrollOffset = std::max(GetMinScrollOffset(), std::min(0, m_nScrollOffset + nDelta));
+    if (m_nScrollOffset == nOld)
+        return false;
+    const HWND hWnd = GetSafeHwnd();
+    if (hWnd != NULL && ::IsWindow(hWnd))
+        ::InvalidateRect(hWnd, NULL, FALSE);
+    return true;
+}
+
+void CExtPopupMenuWnd::EnsureItemVisible(INT_PTR nIndex)
+{
+    if (nIndex < 0 || nIndex >= ItemGetCount() || !IsScrollMode())
+        return;
+    const CRect rcItem = GetItemRect(nIndex);
+    if (rcItem.IsRectEmpty())
+        return;
+    const CRect rcView = GetItemViewRect();
+    // The first row comes back with the gap above it: the rows at the start.
+    bool bFirst = true;
+    for (INT_PTR i = 0; i < nIndex && bFirst; ++i)
+        bFirst = !m_arrItems.GetAt(i).m_bDisplayed;
+    if (bFirst)
+        ScrollBy(-m_nScrollOffset);
+    else if (rcItem.top < rcView.top)
+        ScrollBy(rcView.top - rcItem.top);
+    else if (rcItem.bottom > rcView.bottom)
+        ScrollBy(rcView.bottom - rcItem.bottom);
 }

@@ -263,6 +263,32 @@ bool CExtPopupMenuWnd::IsAllItemsRarelyUsed() const
     return ItemGetCount() > 0;
 }
 
+namespace
+{
+// Whether a sub-menu has anything to show when opened: a command, or a
+// sub-menu item that has. The depth bound keeps a malformed tree finite.
+bool stat_HasContent(const CExtPopupMenuWnd* pMenu, int nDepth = 0)
+{
+    if (pMenu == NULL || nDepth > 64)
+        return false;
+    for (INT_PTR i = 0; i < pMenu->ItemGetCount(); ++i)
+    {
+        const CExtPopupMenuWnd::MENUITEMDATA& mi = pMenu->ItemGetInfo(i);
+        if (mi.IsSeparator())
+            continue;
+        if (!mi.IsPopup() || stat_HasContent(mi.m_pPopup, nDepth + 1))
+            return true;
+    }
+    return false;
+}
+
+// An item that opens an empty sub-menu: never shown, in either state.
+bool stat_IsEmptyPopup(const CExtPopupMenuWnd::MENUITEMDATA& mi)
+{
+    return mi.IsPopup() && !stat_HasContent(mi.m_pPopup);
+}
+} // namespace
+
 void CExtPopupMenuWnd::UpdateDisplayedItems()
 {
     AlignItems();
@@ -276,6 +302,12 @@ void CExtPopupMenuWnd::UpdateDisplayedItems()
     {
         MENUITEMDATA& mi = m_arrItems.ElementAt(i);
         bool bHidden = false;
+        if (stat_IsEmptyPopup(mi))
+        {
+            mi.m_bRarelyUsed = false;
+            mi.m_bDisplayed = false;
+            continue;
+        }
         if (mi.IsSeparator())
             bHidden = !bAnyDisplayed || (nLastDisplayed >= 0 && m_arrItems.GetAt(nLastDisplayed).IsSeparator());
         else if (mi.IsPopup())
@@ -309,6 +341,8 @@ void CExtPopupMenuWnd::UpdateDisplayedItems()
         MENUITEMDATA& mi = m_arrItems.ElementAt(i);
         if (mi.IsSeparator() && !mi.m_bDisplayed)
             mi.m_bRarelyUsed = true;
+        else if (stat_IsEmptyPopup(mi))
+            continue;
         // Only a hidden command or sub-menu makes expanding worth while; a
         // separator dropped at an edge or beside another shows nothing new.
         else if (!mi.m_bDisplayed)
@@ -325,6 +359,8 @@ void CExtPopupMenuWnd::UpdateDisplayedItems()
             MENUITEMDATA& mi = m_arrItems.ElementAt(i);
             if (mi.IsSeparator())
                 mi.m_bDisplayed = bAny && !(nLast >= 0 && m_arrItems.GetAt(nLast).IsSeparator());
+            else if (stat_IsEmptyPopup(mi))
+                mi.m_bDisplayed = false;
             else
             {
                 mi.m_bDisplayed = true;

@@ -117,8 +117,13 @@ bool CExtPopupMenuTipWnd::IsRequestValid() const
 {
     if (!stat_IsLive(m_hWndOwner) || !::IsWindowVisible(m_hWndOwner))
         return false;
+    // An open menu hides the tips of other windows; its own item tips stay.
     if (CExtPopupMenuWnd::IsMenuTracking())
-        return false;
+    {
+        CWnd* pOwner = CWnd::FromHandlePermanent(m_hWndOwner);
+        if (pOwner == NULL || !pOwner->IsKindOf(RUNTIME_CLASS(CExtPopupMenuWnd)))
+            return false;
+    }
     POINT pt;
     if (!::GetCursorPos(&pt))
         return false;

@@ -6,7 +6,8 @@
 // appears after a short delay below that rectangle (above it, or shifted
 // sideways, where the work area leaves no room), and hides again when the
 // cursor leaves the rectangle, when the owner goes away or is hidden, when a
-// kit popup menu opens, after it has been shown for a while, or on HideTip.
+// kit popup menu opens (unless the owner is that menu, showing the tip of one
+// of its items), after it has been shown for a while, or on HideTip.
 //
 // The window has no owner of its own, so the death of a control never
 // destroys it behind the shared object's back; the object only remembers the

@@ -3,6 +3,7 @@
 // Input reaches the menus through the site's thread hooks; what the menu
 // window receives directly is swallowed.
 #include "PopupMenuWnd.h"
+#include "PopupMenuTipWnd.h"
 #include "SoundPlayer.h"
 #include "theme/Theme.h"
 
@@ -99,6 +100,8 @@ void CExtPopupMenuWnd::SetCurIndex(int nIndex)
     // A collapsed top-level menu expands by itself after a quiet spell.
     if (m_pWndParentMenu == NULL && !m_bExpanded && m_bHasHiddenItems && g_nMenuAutoExpandDelay > 0)
         ::SetTimer(hWnd, ID_TIMER_AUTO_EXPAND, (UINT)g_nMenuAutoExpandDelay, NULL);
+    // A row selected out of view (by a key) scrolls into it.
+    EnsureItemVisible(nIndex);
     ::InvalidateRect(hWnd, NULL, FALSE);
 }
 
@@ -110,6 +113,15 @@ int CExtPopupMenuWnd::HitTest(POINT ptClient)
     const CRect rcExpand = GetItemRect(IDX_EXPAND);
     if (!rcExpand.IsRectEmpty() && rcExpand.PtInRect(ptClient))
         return IDX_EXPAND;
+    if (IsScrollMode())
+    {
+        for (int nCode : {(int)IDX_SCROLL_UP, (int)IDX_SCROLL_DOWN})
+            if (GetScrollAreaRect(nCode).PtInRect(ptClient))
+                return nCode;
+        // Rows scrolled out of the view are not under the pointer.
+        if (!GetItemViewRect().PtInRect(ptClient))
+            return IDX_NOTHING;
+    }
     for (INT_PTR i = 0; i < ItemGetCount(); ++i)
     {
         if (!m_arrItems.GetAt(i).m_bDisplayed)
@@ -176,6 +188,8 @@ bool CExtPopupMenuWnd::OpenSubMenu(INT_PTR nIndex, bool bSelectFirst)
     }
     CloseSubMenu();
     SetCurIndex((int)nIndex);
+    // The opener's tip gives way to its sub-menu.
+    CExtPopupMenuTipWnd::HideShared(GetSafeHwnd());
     if (pSub->m_hWndCmdReceiver == NULL)
         pSub->m_hWndCmdReceiver = m_hWndCmdReceiver;
     pSub->m_pWndParentMenu = this;
@@ -220,8 +234,11 @@ void CExtPopupMenuWnd::ExpandInPlace(bool bAnimate)
         rcNew.OffsetRect(0, rcArea.bottom - rcNew.bottom);
     if (rcNew.top < rcArea.top)
         rcNew.OffsetRect(0, rcArea.top - rcNew.top);
+    // Larger than the area: cut to it (the rows then scroll).
     if (rcNew.Height() > rcArea.Height())
         rcNew.bottom = rcArea.bottom;
+    if (rcNew.Width() > rcArea.Width())
+        rcNew.right = rcArea.right;
     m_nAnimationType = (bAnimate && g_bMenuAnimateExpanding) ? -2 : -1;
     m_nSoundOnAnimationFinished = CExtSoundPlayer::UI_SOUND_MENU_EXPANDED;
     AnimationStart();
@@ -288,6 +305,15 @@ bool CExtPopupMenuWnd::OnHookKeyDown(UINT nVK)
     case VK_UP:
         SetCurIndex(GetPrevSelectable(m_nCurIndex));
         return true;
+    case VK_HOME:
+    case VK_END:
+    {
+        // The first or the last selectable row, as the system's menus do;
+        // the expand button only when no row is selectable.
+        const int nFound = nVK == VK_HOME ? GetNextSelectable(-1) : GetPrevSelectable(-1);
+        SetCurIndex(nFound);
+        return true;
+    }
     case VK_RIGHT:
     case VK_F4:
         if (m_nCurIndex >= 0 && m_arrItems.GetAt(m_nCurIndex).IsPopup())
@@ -380,6 +406,19 @@ bool CExtPopupMenuWnd::OnHookMouse(UINT nMsg, POINT ptScreen)
                     m_pWndParentMenu->SetCurIndex((int)i);
                     ::KillTimer(m_pWndParentMenu->GetSafeHwnd(), ID_TIMER_DELAY_KILL);
                 }
+        if (nHit == IDX_SCROLL_UP || nHit == IDX_SCROLL_DOWN)
+        {
+            // Resting on a scroll area scrolls on timer 668.
+            if (m_nScrollArea != nHit)
+            {
+                m_nScrollArea = nHit;
+                m_nScrollTicks = 0;
+                m_nScrollStep = 0;
+                ::SetTimer(hWnd, ID_TIMER_SCROLLING, ID_PERIOD_SCROLLING, NULL);
+                ::InvalidateRect(hWnd, NULL, FALSE);
+            }
+            return true;
+        }
         if (nHit == m_nCurIndex)
             return true;
         if (nHit == IDX_EXPAND)
@@ -390,6 +429,9 @@ bool CExtPopupMenuWnd::OnHookMouse(UINT nMsg, POINT ptScreen)
                 ::SetTimer(hWnd, ID_TIMER_DELAY_EXPAND, 30, NULL);
             return true;
         }
+        UpdateItemTip(nHit);
+        if (!stat_IsLive(hWnd))
+            return true;
         if (nHit >= 0 && !m_arrItems.GetAt(nHit).IsSeparator())
         {
             SetCurIndex(nHit);
@@ -544,6 +586,9 @@ void CExtPopupMenuWnd::OnMenuTimer(UINT nID)
         if (m_pWndParentMenu == NULL && GetSite().m_pAnimatingMenu == NULL)
             ExpandInPlace(true);
         break;
+    case ID_TIMER_SCROLLING:
+        OnScrollTimer();
+        break;
     default:
         break;
     }
@@ -562,6 +607,7 @@ LRESULT CExtPopupMenuWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         case ID_TIMER_DELAY_SHOW:
         case ID_TIMER_DELAY_EXPAND:
         case ID_TIMER_AUTO_EXPAND:
+        case ID_TIMER_SCROLLING:
             OnMenuTimer((UINT)wParam);
             return 0;
         default:
@@ -587,6 +633,8 @@ LRESULT CExtPopupMenuWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         CExtPopupMenuSite& site = GetSite();
         if (site.m_pAnimatingMenu == this)
             site.m_pAnimatingMenu = NULL;
+        CExtPopupMenuTipWnd::HideShared(GetSafeHwnd());
+        m_nScrollArea = 0;
         break;
     }
     default:
@@ -596,4 +644,69 @@ LRESULT CExtPopupMenuWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     }
     return CExtPopupBaseWnd::WindowProc(message, wParam, lParam);
+}
+
+// --- scrolling and item tips ---------------------------------------------------------------
+
+void CExtPopupMenuWnd::OnScrollTimer()
+{
+    const HWND hWnd = GetSafeHwnd();
+    POINT pt = {0, 0};
+    const bool bCursor = ::GetCursorPos(&pt) != FALSE;
+    if (bCursor)
+        ::ScreenToClient(hWnd, &pt);
+    if (!bCursor || m_nScrollArea == 0 || HitTest(pt) != m_nScrollArea)
+    {
+        // The pointer left the area: scrolling stops and the step starts over.
+        ::KillTimer(hWnd, ID_TIMER_SCROLLING);
+        m_nScrollArea = 0;
+        m_nScrollStep = 0;
+        m_nScrollTicks = 0;
+        ::InvalidateRect(hWnd, NULL, FALSE);
+        return;
+    }
+    if (m_nScrollStep <= 0)
+    {
+        // The first step is one row: the first displayed row's height.
+        m_nScrollStep = PmBridge_GetPM()->UiScale(22, 1);
+        for (INT_PTR i = 0; i < ItemGetCount(); ++i)
+            if (m_arrItems.GetAt(i).m_bDisplayed && !m_arrItems.GetAt(i).IsSeparator())
+            {
+                m_nScrollStep = m_arrItems.GetAt(i).GetItemBoxHeight();
+                break;
+            }
+    }
+    ScrollBy(m_nScrollArea == IDX_SCROLL_UP ? m_nScrollStep : -m_nScrollStep);
+    if (++m_nScrollTicks % SCROLL_TICKS_PER_GROWTH == 0)
+        m_nScrollStep = std::min((int)SCROLL_STEP_MAX, m_nScrollStep + m_nScrollStep / 2);
+}
+
+void CExtPopupMenuWnd::UpdateItemTip(int nIndex)
+{
+    const HWND hWnd = GetSafeHwnd();
+    if (!stat_IsLive(hWnd))
+        return;
+    const bool bShow = g_bMenuShowTips && nIndex >= 0 && nIndex < ItemGetCount() &&
+                       !m_arrItems.GetAt(nIndex).IsSeparator() && !m_arrItems.GetAt(nIndex).m_sTipText.IsEmpty();
+    if (!bShow)
+    {
+        CExtPopupMenuTipWnd::HideShared(hWnd);
+        return;
+    }
+    const MENUITEMDATA& mi = m_arrItems.GetAt(nIndex);
+    if (mi.IsPopup() && mi.m_pPopup != NULL && stat_IsLive(mi.m_pPopup->GetSafeHwnd()))
+    {
+        CExtPopupMenuTipWnd::HideShared(hWnd);
+        return;
+    }
+    // Only the visible part of the row counts: the tip goes below it.
+    const CRect rcRow = GetItemRect(nIndex);
+    const CRect rcView = GetItemViewRect();
+    CRect rc;
+    rc.IntersectRect(&rcRow, &rcView);
+    if (rc.IsRectEmpty())
+        return;
+    ::MapWindowPoints(hWnd, NULL, (POINT*)&rc, 2);
+    const CString sTip = mi.m_sTipText;
+    CExtPopupMenuTipWnd::GetShared().ShowTip(hWnd, sTip, rc);
 }

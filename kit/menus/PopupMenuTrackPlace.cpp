@@ -124,6 +124,9 @@ CExtPopupMenuWnd::PLACEMENT_RESULT_t CExtPopupMenuWnd::stat_CalcPlacement(const 
         r.bottom = a.bottom;
         out.m_bScroll = true;
     }
+    // Wider than the area: cut too, so that no part lies off the area.
+    if (stat_Width(r) > stat_Width(a))
+        r.right = a.right;
     out.m_rcWnd = r;
     out.m_nAlign = nAlign;
     return out;

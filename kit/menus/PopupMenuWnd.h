@@ -374,6 +374,95 @@ protected:
     bool m_bExpanded = false;
     CSize m_sizeContent = CSize(80, 0);
 
+public:
+    // --- drawing by the receiver (TMF_OWNER_DRAW) ---------------------------
+    // State bits of an item handed to the receiver for drawing.
+    enum e_draw_item_state_t : UINT
+    {
+        DIS_SELECTED = 0x0001,
+        DIS_ENABLED = 0x0002,
+        DIS_CHECKED = 0x0004,
+        DIS_RADIO = 0x0008,
+        DIS_INDETERMINATE = 0x0010,
+        DIS_POPUP = 0x0020,         // opens a sub-menu
+        DIS_SUBMENU_OPEN = 0x0040,  // ... which is on screen
+        DIS_RARELY_USED = 0x0080,   // painted as rarely used
+        DIS_DEFAULT = 0x0100,       // the default item (bold)
+        DIS_SEPARATOR = 0x0200
+    };
+    // What g_nMsgPopupDrawItem carries (wParam points to it, lParam 0): a
+    // receiver that draws the item itself answers non-zero, and the menu
+    // then leaves that row alone. The record lives for the call only.
+    struct DRAWITEMDATA_t
+    {
+        CDC* m_pDC;
+        CExtPopupMenuWnd* m_pPopup;
+        INT_PTR m_nIndex;
+        const MENUITEMDATA* m_pItemData;
+        RECT m_rcItem;       // the whole row
+        RECT m_rcSelection;  // the selection box inside it
+        UINT m_nState;       // e_draw_item_state_t bits
+        // Paints the row as the menu would, for a receiver that only adds
+        // to the usual picture.
+        void PaintDefault() const;
+    };
+    // What g_nMsgPopupDrawLeftArea carries: the side strip of a menu that
+    // reserves one (GetLeftAreaWidth); non-zero when the receiver drew it.
+    struct DRAWLEFTAREADATA_t
+    {
+        CDC* m_pDC;
+        CExtPopupMenuWnd* m_pPopup;
+        RECT m_rcLeftArea;
+    };
+    // What g_nMsgPopupDrawBackground carries: the menu's face before the
+    // border and the rows; non-zero when the receiver filled it.
+    struct DRAWBACKGROUNDDATA_t
+    {
+        CDC* m_pDC;
+        CExtPopupMenuWnd* m_pPopup;
+        RECT m_rcBackground;
+    };
+    // Whether the receiver is offered the drawing of this menu.
+    bool IsOwnerDrawMode() const;
+    // Paints one displayed row through the theme (no offer to the receiver).
+    void PaintItemDefault(CDC& dc, INT_PTR nIndex);
+
+    // --- a menu taller than its area ------------------------------------------
+    // The window is shorter than the menu's content: the rows scroll between
+    // a scroll area at the top and one at the bottom.
+    bool IsScrollMode() const;
+    // The scroll area of a hit code (IDX_SCROLL_UP, IDX_SCROLL_DOWN) in
+    // client coordinates; empty outside scroll mode.
+    CRect GetScrollAreaRect(int nCode) const;
+    // Where the rows show: between the scroll areas in scroll mode, else the
+    // inside of the border.
+    CRect GetItemViewRect() const;
+    // The lowest scroll offset (the last row at the bottom of the view).
+    int GetMinScrollOffset() const;
+    // Moves the rows by nDelta pixels (positive shows earlier rows), kept in
+    // range; false when nothing moved.
+    bool ScrollBy(int nDelta);
+    // Scrolls a displayed row fully into the view.
+    void EnsureItemVisible(INT_PTR nIndex);
+
+protected:
+    enum
+    {
+        ID_PERIOD_SCROLLING = 50,
+        SCROLL_STEP_MAX = 400,
+        SCROLL_TICKS_PER_GROWTH = 10 // the step grows by half every 500 ms
+    };
+    // One tick of timer 668 while the pointer rests on a scroll area.
+    void OnScrollTimer();
+    // Sends a drawing offer to the receiver; false when the menu or its
+    // window went away meanwhile (nothing of the menu may be touched then).
+    bool OfferDrawing(UINT nMsg, void* pData, LRESULT& lResult);
+    // Shows the item's screen tip (g_bMenuShowTips) or hides this menu's tip.
+    void UpdateItemTip(int nIndex);
+    int m_nScrollArea = 0;  // the scroll area the pointer rests on, or 0
+    int m_nScrollStep = 0;
+    int m_nScrollTicks = 0;
+
     friend class CExtPopupMenuSite;
 };
 

@@ -341,6 +341,15 @@ public:
     // Widths of the menu frame on each side.
     virtual void GetMenuBorderMetrics(RECT& rc, CObject* pSource, LPARAM lParam = 0);
     virtual void PaintMenuBorder(CDC& dc, const RECT& rcClient, CObject* pSource, LPARAM lParam = 0);
+    // Height of the scroll areas of a menu taller than its screen area.
+    virtual int GetMenuScrollAreaHeight();
+    // One scroll area: an arrow up (bUp) or down, hovered, and enabled while
+    // the menu can still scroll that way.
+    virtual void PaintMenuScrollArea(CDC& dc, const RECT& rc, bool bUp, bool bHover, bool bEnabled,
+                                     CObject* pSource, LPARAM lParam = 0);
+    // The arrow of a scroll area: a solid triangle 7 pixels wide and 4 high
+    // centred in rc, pointing up or down.
+    static void stat_PaintMenuScrollArrow(CDC& dc, const RECT& rc, bool bUp, COLORREF clr);
     // Screen tips: false / NULL / -1 let the tip use its plain look.
     virtual bool PaintScreenTipBackground(CDC& dc, const RECT& rc, bool bAdvancedTip, CObject* pTipWnd,
                                           LPARAM lParam = 0);

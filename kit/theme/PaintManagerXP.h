@@ -65,6 +65,8 @@ public:
                             LPARAM lParam = 0) override;
     void GetMenuBorderMetrics(RECT& rc, CObject* pSource, LPARAM lParam = 0) override;
     void PaintMenuBorder(CDC& dc, const RECT& rcClient, CObject* pSource, LPARAM lParam = 0) override;
+    void PaintMenuScrollArea(CDC& dc, const RECT& rc, bool bUp, bool bHover, bool bEnabled, CObject* pSource,
+                             LPARAM lParam = 0) override;
 protected:
     // Parts of the menu painting: the caption-button glyph of a menu item
     // without icon, the item's icon, the hovered expand strip and the

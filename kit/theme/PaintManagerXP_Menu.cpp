@@ -354,3 +354,22 @@ void CExtPaintManagerXP::PaintMenuExpandGlyph(CDC& dc, const RECT& rc, CObject* 
     const COLORREF colors[2] = {0, GetColor(CLR_MENUTEXT_NORMAL, pSource, lParam)};
     PaintGlyphCentered(dc, rc, GetGlyph(GLYPH_MENU_EXPAND), colors);
 }
+
+// A scroll area of a menu taller than its screen area: the menu's pane with
+// an arrow; hovered while it can scroll, the framed highlight of a hot row.
+void CExtPaintManagerXP::PaintMenuScrollArea(CDC& dc, const RECT& rc, bool bUp, bool bHover, bool bEnabled,
+                                             CObject* pSource, LPARAM lParam)
+{
+    if (::IsRectEmpty(&rc))
+        return;
+    if (bHover && bEnabled)
+    {
+        dc.FillSolidRect(&rc, GetColor(CLR_FACE_ACTIVE, pSource, lParam));
+        const COLORREF clrFrame = GetColor(XPCLR_HILIGHT_BORDER, pSource, lParam);
+        dc.Draw3dRect(&rc, clrFrame, clrFrame);
+    }
+    else
+        dc.FillSolidRect(&rc, GetMenuFrameFillColor(pSource, lParam));
+    const COLORREF clrArrow = GetColor(bEnabled ? CLR_MENUTEXT_NORMAL : CLR_MENUTEXT_DISABLED, pSource, lParam);
+    stat_PaintMenuScrollArrow(dc, rc, bUp, clrArrow);
+}

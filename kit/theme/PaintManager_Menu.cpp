@@ -38,6 +38,34 @@ void CExtPaintManager::PaintMenuBorder(CDC& dc, const RECT& rcClient, CObject* p
     dc.Draw3dRect(&rc, GetColor(COLOR_3DHILIGHT, pSource, lParam), GetColor(COLOR_3DSHADOW, pSource, lParam));
 }
 
+int CExtPaintManager::GetMenuScrollAreaHeight()
+{
+    return UiScale(16, 1);
+}
+
+void CExtPaintManager::stat_PaintMenuScrollArrow(CDC& dc, const RECT& rc, bool bUp, COLORREF clr)
+{
+    const int nRows = 4;
+    const int x = (rc.left + rc.right) / 2;
+    const int yTop = (rc.top + rc.bottom - nRows) / 2;
+    for (int k = 0; k < nRows; ++k)
+    {
+        // Row k from the tip holds 2k + 1 pixels.
+        const int y = bUp ? yTop + k : yTop + nRows - 1 - k;
+        dc.FillSolidRect(x - k, y, 2 * k + 1, 1, clr);
+    }
+}
+
+void CExtPaintManager::PaintMenuScrollArea(CDC& dc, const RECT& rc, bool bUp, bool bHover, bool bEnabled,
+                                           CObject* pSource, LPARAM lParam)
+{
+    if (::IsRectEmpty(&rc))
+        return;
+    dc.FillSolidRect(&rc, GetColor((bHover && bEnabled) ? COLOR_HIGHLIGHT : COLOR_3DFACE, pSource, lParam));
+    const int nText = !bEnabled ? COLOR_GRAYTEXT : (bHover ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
+    stat_PaintMenuScrollArrow(dc, rc, bUp, GetColor(nText, pSource, lParam));
+}
+
 void CExtPaintManager::PaintMenuExpandButton(CDC& dc, const RECT& rc, bool bHover, bool /*bPushed*/,
                                              CObject* pSource, LPARAM lParam)
 {

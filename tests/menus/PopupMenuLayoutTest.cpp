@@ -57,7 +57,8 @@ TEST(PopupMenuLayout, MeasureItemTable)
         {"plain", "&Move", "", false, 0, 0, false, 96, 0, "Move", 70, 22, 24},
         {"accelerator", "&Close", "Alt+F4", false, 0, 0, false, 96, 0, "CloseAlt+F4", 70, 22, 24},
         {"default item, bold, 5 wider", "&Close", "Alt+F4", true, 0, 0, false, 96, 0, "CloseAlt+F4", 75, 22, 24},
-        {"literal ampersand", "Fish && &Chips", "", false, 0, 0, false, 96, 0, "Fish & Chips", 70, 22, 24},
+        // Every "&" goes before measuring, both of a doubled one too.
+        {"literal ampersand", "Fish && &Chips", "", false, 0, 0, false, 96, 0, "Fish  Chips", 70, 22, 24},
         {"accelerator left out", "&Close", "Alt+F4", false, 0, 0, false, 96, 0x20000000, "Close", 70, 22, 24},
         {"base theme", "&Move", "", false, 0, 0, true, 96, 0, "Move", 70, 22, 24},
         // Icons: c = 4 + icon height decides H when taller than 22.

@@ -410,8 +410,8 @@ TEST_F(PopupMenuModel, ListOfMenusBackToSizeAfterBuildsAndFailures)
     EXPECT_EQ(nBefore, MenuCount());
 }
 
-// A sub-menu whose items are all rarely used hides its own item; an empty
-// sub-menu or an own-state one stays.
+// A sub-menu whose items are all rarely used hides its own item; one whose
+// items are in use stays.
 TEST_F(PopupMenuModel, SubMenuItemHiddenWhenItsMenuShowsNothing)
 {
     g_CommandManagerHolder->GetCommand(kProfile, ID_SUBITEM)->ResetUsage();
@@ -420,6 +420,49 @@ TEST_F(PopupMenuModel, SubMenuItemHiddenWhenItsMenuShowsNothing)
     EXPECT_FALSE(pMenu->ItemGetInfo(1).m_bDisplayed);
     EXPECT_TRUE(pMenu->ItemGetInfo(2).m_bDisplayed);
     EXPECT_TRUE(pMenu->HasHiddenItems());
+}
+
+// An item whose sub-menu has nothing to open (no item, only separators, or
+// only empty sub-menus) is hidden in the collapsed and the expanded menu
+// alike, and hides nothing that expanding would show.
+TEST_F(PopupMenuModel, EmptySubMenuItemIsHidden)
+{
+    struct Case
+    {
+        const char* lpszName;
+        std::vector<ItemSpec> sub;
+    };
+    const Case cases[] = {
+        {"no item", {}},
+        {"only separators", {kSep, kSep}},
+        {"only an empty sub-menu", {{-1, "&Inner", {}}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.lpszName);
+        for (bool bExpanded : {false, true})
+        {
+            std::unique_ptr<CTestMenu> pMenu =
+                Build({{ID_ALPHA, "&Alpha"}, {-1, "&Empty", c.sub}, kSep, {ID_BETA, "&Beta"}});
+            ASSERT_EQ(4, pMenu->ItemGetCount());
+            ASSERT_TRUE(pMenu->ItemGetPopup(1) != NULL);
+            pMenu->SetExpanded(bExpanded);
+            EXPECT_FALSE(pMenu->ItemGetInfo(1).m_bDisplayed);
+            EXPECT_FALSE(pMenu->ItemGetInfo(1).m_bRarelyUsed);
+            EXPECT_TRUE(pMenu->ItemGetInfo(0).m_bDisplayed);
+            EXPECT_TRUE(pMenu->ItemGetInfo(2).m_bDisplayed);
+            EXPECT_TRUE(pMenu->ItemGetInfo(3).m_bDisplayed);
+            EXPECT_FALSE(pMenu->HasHiddenItems());
+        }
+    }
+    // An item inserted with a new sub-menu shows once that sub-menu is filled.
+    std::unique_ptr<CTestMenu> pMenu = Build({{ID_ALPHA, "&Alpha"}});
+    ASSERT_TRUE(pMenu->ItemInsert((UINT)-1, -1, "&Later"));
+    pMenu->UpdateDisplayedItems();
+    EXPECT_FALSE(pMenu->ItemGetInfo(1).m_bDisplayed);
+    ASSERT_TRUE(pMenu->ItemGetPopup(1)->ItemInsert(ID_BETA));
+    pMenu->UpdateDisplayedItems();
+    EXPECT_TRUE(pMenu->ItemGetInfo(1).m_bDisplayed);
 }
 
 // Usage that changes after the menu was built counts at the next decision:

@@ -58,6 +58,11 @@ TEST_F(PopupMenuTrackTest, KeyboardTable)
         {"a mnemonic on a disabled item only selects it", kKbd, {{'D', 0}}, 0, 5, false, 0},
         {"Esc ends without a command", kKbd, {{VK_ESCAPE, 0}}, 0, kClosed, false, 0},
         {"Space does nothing", kKbd, {{VK_SPACE, 0}}, 0, 0, false, 0},
+        {"End selects the last selectable item, not the strip", kKbd, {{VK_END, 0}}, 0, 4, false, 0},
+        {"Home selects the first selectable item", kKbd, {{VK_DOWN, 0}, {VK_DOWN, 0}, {VK_HOME, 0}}, 0, 0, false,
+         0},
+        {"Home from the expand strip", kKbd, {{VK_UP, 0}, {VK_HOME, 0}}, 0, 0, false, 0},
+        {"End in an expanded menu reaches its last item", kKbd | 0x100, {{VK_END, 0}}, 0, 6, true, 0},
         {"Alt ends without a command", kKbd, {{VK_MENU, 0}}, 0, kClosed, false, 0},
     };
     for (const KeyCase& c : cases)

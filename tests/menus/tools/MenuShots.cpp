@@ -1,6 +1,8 @@
 // Shows the kit's popup menu in the states the screenshots of the menus
-// record: mid-fade, open with its shadow (collapsed, personalised) and
-// expanded. For each state the program writes DIR\readyN and waits, without
+// record: mid-fade, open with its shadow (collapsed, personalised),
+// expanded, drawn partly by its receiver (colour swatches beside the texts),
+// and taller than the screen (scrolled to the middle, then with the pointer
+// resting on the lower scroll area). For each state the program writes DIR\readyN and waits, without
 // pumping messages (so a fade stays where it is), until DIR\takenN exists;
 // a script takes the shot in between. DIR is the first argument
 // (default C:\shots).
@@ -33,6 +35,30 @@ LRESULT CALLBACK ReceiverProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam
     }
     if (nMsg == WM_COMMAND || nMsg == WM_SYSCOMMAND)
         return 0;
+    if (nMsg == CExtPopupMenuWnd::g_nMsgPopupDrawItem)
+    {
+        // The colour rows: the usual row with a swatch in the icon column;
+        // the last one wholly the receiver's.
+        const auto* p = (const CExtPopupMenuWnd::DRAWITEMDATA_t*)wParam;
+        const COLORREF colors[] = {RGB(220, 40, 40), RGB(40, 170, 60), RGB(40, 80, 220)};
+        if (p->m_nIndex < 0 || p->m_nIndex > 3)
+            return 0;
+        if (p->m_nIndex == 3)
+        {
+            CRect rc(p->m_rcItem);
+            p->m_pDC->FillSolidRect(&rc, RGB(250, 240, 200));
+            rc.DeflateRect(6, 3);
+            p->m_pDC->SetBkMode(TRANSPARENT);
+            p->m_pDC->SetTextColor((p->m_nState & CExtPopupMenuWnd::DIS_SELECTED) ? RGB(200, 0, 0) : RGB(90, 60, 0));
+            p->m_pDC->DrawText("Own row", -1, &rc, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+            return 1;
+        }
+        p->PaintDefault();
+        const CRect rc(p->m_rcItem);
+        const int y = (rc.top + rc.bottom) / 2 - 6;
+        p->m_pDC->FillSolidRect(rc.left + 5, y, 12, 12, colors[p->m_nIndex]);
+        return 1;
+    }
     return ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
 }
 
@@ -138,6 +164,57 @@ int main(int argc, char** argv)
             pMenu->ExpandInPlace(false);
         PumpFor(400);
         Handshake(sDir, 3);
+        CExtPopupMenuWnd::CancelMenuTracking();
+    }
+    PumpFor(300);
+
+    // 4: rows drawn by the receiver.
+    pMenu = new CExtPopupMenuWnd;
+    pMenu->CreatePopupMenu(hWnd);
+    pMenu->ItemInsert(201, -1, "&Red");
+    pMenu->ItemInsert(202, -1, "&Green");
+    pMenu->ItemInsert(203, -1, "&Blue");
+    pMenu->ItemInsert(204, -1, "&Custom");
+    pMenu->ItemInsert(0);
+    pMenu->ItemInsert(205, -1, "&Plain item");
+    if (!pMenu->TrackPopupMenu(kFlags | 0x800, pt.x, pt.y))
+        delete pMenu;
+    else
+    {
+        PumpFor(400);
+        Handshake(sDir, 4);
+        CExtPopupMenuWnd::CancelMenuTracking();
+    }
+    PumpFor(300);
+
+    // 5: taller than the screen, scrolled to the middle; 6: the pointer on
+    // the lower scroll area.
+    pMenu = new CExtPopupMenuWnd;
+    pMenu->CreatePopupMenu(hWnd);
+    for (int i = 0; i < 80; ++i)
+    {
+        char sz[32];
+        ::wsprintfA(sz, "Item number %d", i + 1);
+        pMenu->ItemInsert(300 + i, -1, sz);
+    }
+    if (!pMenu->TrackPopupMenu(kFlags, pt.x, pt.y))
+        delete pMenu;
+    else
+    {
+        PumpFor(400);
+        pMenu->ScrollBy(pMenu->GetMinScrollOffset() / 2);
+        PumpFor(200);
+        Handshake(sDir, 5);
+        CRect rcDown = pMenu->GetScrollAreaRect(CExtPopupMenuWnd::IDX_SCROLL_DOWN);
+        ::MapWindowPoints(pMenu->GetSafeHwnd(), NULL, (POINT*)&rcDown, 2);
+        INPUT in = {};
+        in.type = INPUT_MOUSE;
+        in.mi.dx = (rcDown.CenterPoint().x * 65535) / (::GetSystemMetrics(SM_CXSCREEN) - 1);
+        in.mi.dy = (rcDown.CenterPoint().y * 65535) / (::GetSystemMetrics(SM_CYSCREEN) - 1);
+        in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        ::SendInput(1, &in, sizeof(in));
+        PumpFor(300);
+        Handshake(sDir, 6);
         CExtPopupMenuWnd::CancelMenuTracking();
     }
     PumpFor(100);
