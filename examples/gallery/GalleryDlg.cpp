@@ -38,7 +38,7 @@ LRESULT CALLBACK stat_PageProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lPara
         ::DeleteObject(hBrush);
         char szText[128] = "";
         ::GetWindowTextA(hWnd, szText, (int)sizeof(szText));
-        HFONT hFont = (HFONT)::SendMessageA(::GetParent(hWnd), WM_GETFONT, 0, 0);
+        HFONT hFont = (HFONT)::SendMessageA(::GetAncestor(hWnd, GA_ROOT), WM_GETFONT, 0, 0);
         HGDIOBJ hOldFont = hFont != NULL ? ::SelectObject(hDC, hFont) : NULL;
         ::SetBkMode(hDC, TRANSPARENT);
         ::SetTextColor(hDC, ::GetSysColor(COLOR_BTNTEXT));
@@ -326,7 +326,14 @@ void CGalleryDlg::OnTimer(UINT_PTR nIDEvent)
         CExtResizableDialog::OnTimer(nIDEvent);
         return;
     }
-    switch (m_nStep++)
+    const int nStep = m_nStep;
+    // The next step is the next one that has something to do.
+    m_nStep = nStep + 1;
+    if (m_nStep == STEP_MENU && !m_options.m_bMenuOpen)
+        m_nStep = STEP_SHOT;
+    else if (m_nStep == STEP_EXPAND && !m_options.m_bMenuExpanded)
+        m_nStep = STEP_SHOT;
+    switch (nStep)
     {
     case STEP_POINTER:
         ::SetForegroundWindow(m_hWnd);
