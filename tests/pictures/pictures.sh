@@ -90,14 +90,27 @@ gallery_pictures() {
     fi
     check_picture "$name" "$bmp"
   done
-  # A command line it does not understand is refused with 2, before any
-  # window is made.
-  wine "$GALLERY_EXE" --state sideways </dev/null >"$out/bad-option.out" 2>&1
-  rc=$?
-  if [[ $rc != 2 ]] || ! grep -q "unknown state 'sideways'" "$out/bad-option.out"; then
-    echo "FAIL the gallery took --state sideways: exit $rc, $(tr -d '\r' <"$out/bad-option.out")"
-    failures=$(( failures + 1 ))
-  fi
+  # What it cannot do ends it with a message and an exit code, never a
+  # picture: a command line it does not understand with 2 before any window
+  # is made, a picture it cannot write with 1.
+  local -a bad=(
+    "2|unknown state 'sideways'|--state sideways"
+    "2|--lang takes a language identifier|--lang german"
+    "2|--scale takes a percentage|--scale 5"
+    "2|--shot needs a value|--shot"
+    "1|could not write|--shot Z:\\no-such-folder\\x.bmp"
+  )
+  local entry want text args
+  for entry in "${bad[@]}"; do
+    IFS='|' read -r want text args <<<"$entry"
+    # shellcheck disable=SC2086
+    wine "$GALLERY_EXE" $args </dev/null >"$out/bad-option.out" 2>&1
+    rc=$?
+    if [[ $rc != "$want" ]] || ! grep -qF -- "$text" "$out/bad-option.out"; then
+      echo "FAIL the gallery with $args: exit $rc (expected $want), said: $(tr -d '\r' <"$out/bad-option.out")"
+      failures=$(( failures + 1 ))
+    fi
+  done
 }
 
 # --- Zelk ---------------------------------------------------------------------------
