@@ -376,12 +376,24 @@ void CGalleryDlg::TakeShotAndEnd()
     KillTimer(kFreezeTimer);
     // Everything still waiting to be painted is painted now.
     ::RedrawWindow(m_hWnd, NULL, NULL, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    if (CExtPopupMenuWnd* pMenu = CExtPopupMenuWnd::GetSite().GetTopMenu())
-        if (pMenu->GetSafeHwnd() != NULL)
-            ::RedrawWindow(pMenu->GetSafeHwnd(), NULL, NULL, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    if (CExtPopupMenuWnd* pOpen = CExtPopupMenuWnd::GetSite().GetTopMenu())
+        if (pOpen->GetSafeHwnd() != NULL)
+            ::RedrawWindow(pOpen->GetSafeHwnd(), NULL, NULL, RDW_UPDATENOW | RDW_ALLCHILDREN);
     ::GdiFlush();
+    // A picture of a state that could not be reached would pass for it.
+    CExtPopupMenuWnd* pMenu = CExtPopupMenuWnd::GetSite().GetTopMenu();
+    const char* pszMissing = NULL;
+    if (m_options.m_bMenuOpen && (pMenu == NULL || pMenu->GetSafeHwnd() == NULL))
+        pszMissing = "the menu did not open";
+    else if (m_options.m_bMenuExpanded && !pMenu->IsExpanded())
+        pszMissing = "the menu did not expand";
     const RECT rc = stat_GetThreadWindowsRect();
-    if (!stat_WriteScreenBmp(rc, m_options.m_sShotFile.c_str()))
+    if (pszMissing != NULL)
+    {
+        std::fprintf(stderr, "gallery: no picture: %s\n", pszMissing);
+        m_nResult = 1;
+    }
+    else if (!stat_WriteScreenBmp(rc, m_options.m_sShotFile.c_str()))
     {
         std::fprintf(stderr, "gallery: could not write %s (error %lu)\n", m_options.m_sShotFile.c_str(),
                      ::GetLastError());
