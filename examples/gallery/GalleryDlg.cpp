@@ -102,6 +102,10 @@ void CGalleryDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Control(pDX, IDC_BTN_CHECK, m_btnCheck);
     DDX_Control(pDX, IDC_BTN_RADIO1, m_btnRadio1);
     DDX_Control(pDX, IDC_BTN_RADIO2, m_btnRadio2);
+    DDX_Control(pDX, IDC_BTN_UNCHECKED, m_btnUnchecked);
+    DDX_Control(pDX, IDC_BTN_PUSHLIKE, m_btnPushLike);
+    DDX_Control(pDX, IDC_BTN_FLAT, m_btnFlat);
+    DDX_Control(pDX, IDC_BTN_ICON_ONLY, m_btnIconOnly);
     DDX_Control(pDX, IDC_CONTAINER, m_wndContainer);
 }
 
@@ -138,7 +142,7 @@ void CGalleryDlg::SetCaptionsFromStrings()
     const CString sTitle = LoadText(IDS_GALLERY_TITLE);
     if (!sTitle.IsEmpty())
         SetWindowText(sTitle);
-    for (UINT nID = IDC_BTN_NORMAL; nID <= IDC_BTN_RADIO2; ++nID)
+    for (UINT nID = IDC_BTN_NORMAL; nID <= IDC_BTN_ICON_ONLY; ++nID)
     {
         const CString s = LoadText(nID);
         if (!s.IsEmpty())
@@ -185,19 +189,25 @@ void CGalleryDlg::SetUpMenuCommands()
 
 void CGalleryDlg::SetUpButtons()
 {
-    HICON hIcon = stat_SmallSystemIcon(IDI_INFORMATION);
-    if (hIcon != NULL)
+    // A button destroys the icons it is given: copies of the shared ones.
+    const struct
     {
-        // The button destroys what it is given: a copy of the shared icon.
-        HICON hCopy = (HICON)::CopyImage(hIcon, IMAGE_ICON, 16, 16, 0);
+        CExtButton* m_pButton;
+        LPCSTR m_pszIcon;
+    } icons[] = {{&m_btnIcon, IDI_INFORMATION}, {&m_btnIconOnly, IDI_QUESTION}};
+    for (const auto& entry : icons)
+    {
+        HICON hIcon = stat_SmallSystemIcon(entry.m_pszIcon);
+        HICON hCopy = hIcon != NULL ? (HICON)::CopyImage(hIcon, IMAGE_ICON, 16, 16, 0) : NULL;
         if (hCopy != NULL)
-            m_btnIcon.SetIcon(hCopy);
+            entry.m_pButton->SetIcon(hCopy);
     }
     LoadPopupMenu(m_btnMenu.m_menu);
     if (LoadPopupMenu(m_btnSplit.m_menu))
         m_btnSplit.ModifyButtonState(0, CExtButton::BS_STATE_SPLIT);
     m_btnCheck.SetCheck(BST_CHECKED);
     m_btnRadio1.SetCheck(BST_CHECKED);
+    m_btnPushLike.SetCheck(BST_CHECKED);
 }
 
 void CGalleryDlg::SetUpTabStrips()
@@ -215,20 +225,20 @@ void CGalleryDlg::SetUpTabStrips()
         int m_nDisabled;
     } const strips[] = {
         // Scrolled, with every item's close glyph and the strip's buttons.
-        {&m_tabsScrolled, IDC_TABS_SCROLLED, {7, 48, 365, 64},
+        {&m_tabsScrolled, IDC_TABS_SCROLLED, {7, 68, 365, 84},
          CExtTabWnd::TWS_ORIENT_TOP | CExtTabWnd::TWS_SHOW_CLOSE | CExtTabWnd::TWS_ENABLE_CLOSE |
              CExtTabWnd::TWS_SHOW_HOME | CExtTabWnd::TWS_SHOW_END | CExtTabWnd::TWS_BOLD_SELECTION,
          CExtTabWnd::TWS_EX_ITEM_CLOSE, 8, 4, -1},
         // Several rows.
-        {&m_tabsMultiRow, IDC_TABS_MULTIROW, {7, 70, 180, 110}, CExtTabWnd::TWS_ORIENT_TOP | CExtTabWnd::TWS_MULTI_ROW,
+        {&m_tabsMultiRow, IDC_TABS_MULTIROW, {7, 90, 180, 130}, CExtTabWnd::TWS_ORIENT_TOP | CExtTabWnd::TWS_MULTI_ROW,
          0, 7, 1, -1},
         // Along the bottom, one item disabled, with the tab list and help.
-        {&m_tabsBottom, IDC_TABS_BOTTOM, {186, 70, 365, 86},
+        {&m_tabsBottom, IDC_TABS_BOTTOM, {186, 90, 365, 106},
          CExtTabWnd::TWS_ORIENT_BOTTOM | CExtTabWnd::TWS_SHOW_HELP | CExtTabWnd::TWS_ENABLE_HELP |
              CExtTabWnd::TWS_SHOW_TAB_LIST | CExtTabWnd::TWS_ENABLE_TAB_LIST,
          0, 4, 0, 2},
-        {&m_tabsLeft, IDC_TABS_LEFT, {7, 116, 27, 239}, CExtTabWnd::TWS_ORIENT_LEFT, 0, 3, 0, 1},
-        {&m_tabsRight, IDC_TABS_RIGHT, {345, 116, 365, 239}, CExtTabWnd::TWS_ORIENT_RIGHT, 0, 2, 1, -1},
+        {&m_tabsLeft, IDC_TABS_LEFT, {7, 136, 27, 259}, CExtTabWnd::TWS_ORIENT_LEFT, 0, 3, 0, 1},
+        {&m_tabsRight, IDC_TABS_RIGHT, {345, 136, 365, 259}, CExtTabWnd::TWS_ORIENT_RIGHT, 0, 2, 1, -1},
     };
     const LPCSTR icons[] = {IDI_APPLICATION, IDI_INFORMATION, NULL, IDI_WARNING, NULL, NULL, IDI_QUESTION, NULL};
     for (size_t nStrip = 0; nStrip < sizeof(strips) / sizeof(strips[0]); ++nStrip)

@@ -61,6 +61,7 @@ private:
 
     CExtButton m_btnNormal, m_btnHover, m_btnPressed, m_btnDefault, m_btnFocused, m_btnDisabled;
     CExtButton m_btnIcon, m_btnMenu, m_btnSplit, m_btnCheck, m_btnRadio1, m_btnRadio2;
+    CExtButton m_btnUnchecked, m_btnPushLike, m_btnFlat, m_btnIconOnly;
     CExtTabWnd m_tabsScrolled, m_tabsMultiRow, m_tabsBottom, m_tabsLeft, m_tabsRight;
     CExtTabPageContainerWnd m_wndContainer;
 };

@@ -19,6 +19,10 @@
 #define IDC_BTN_CHECK 1010
 #define IDC_BTN_RADIO1 1011
 #define IDC_BTN_RADIO2 1012
+#define IDC_BTN_UNCHECKED 1013
+#define IDC_BTN_PUSHLIKE 1014
+#define IDC_BTN_FLAT 1015
+#define IDC_BTN_ICON_ONLY 1016
 
 // The tab page container and the tab strips (made in code).
 #define IDC_CONTAINER 1020
