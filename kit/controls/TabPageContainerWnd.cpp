@@ -23,8 +23,9 @@ CExtTabPageContainerWnd::~CExtTabPageContainerWnd()
     UnregisterSpy();
     if (m_hWnd != NULL && ::IsWindow(m_hWnd))
         DestroyWindow();
-    // A strip object whose window never came to be is still ours.
-    if (m_pWndTab != NULL && m_pWndTab->GetSafeHwnd() == NULL)
+    // A strip object whose window never came to be is still ours; one that
+    // had a window deletes itself when the window goes.
+    if (m_pWndTab != NULL && m_hWndTab == NULL)
         delete m_pWndTab;
     m_pWndTab = NULL;
     PmBridge_Uninstall();
@@ -66,14 +67,25 @@ bool CExtTabPageContainerWnd::EnsureTabWnd()
 {
     if (m_hWnd == NULL || !::IsWindow(m_hWnd))
         return false;
+    // Once made, the strip holds the page list: a strip destroyed on its own
+    // took the pages' tabs with it, and no new strip stands in for it.
+    if (m_hWndTab != NULL)
+        return GetTabWnd() != NULL;
     if (m_pWndTab == NULL)
         m_pWndTab = OnCreateTabWndObject();
     if (m_pWndTab == NULL)
         return false;
-    if (m_pWndTab->GetSafeHwnd() != NULL)
-        return true;
     const RECT rcEmpty = {0, 0, 0, 0};
-    if (!m_pWndTab->Create(this, rcEmpty, TAB_WND_ID, WS_CHILD | WS_VISIBLE, CExtTabWnd::TWS_ORIENT_BOTTOM))
+    CExtTabWnd::CLifeWatch watch(*m_pWndTab);
+    const bool bCreated =
+        m_pWndTab->Create(this, rcEmpty, TAB_WND_ID, WS_CHILD | WS_VISIBLE, CExtTabWnd::TWS_ORIENT_BOTTOM);
+    if (watch.IsGone())
+    {
+        // Its window came and went, and the object deleted itself with it.
+        m_pWndTab = NULL;
+        return false;
+    }
+    if (!bCreated || m_pWndTab->GetSafeHwnd() == NULL)
     {
         // The object never got a window, so nothing else will delete it.
         if (m_pWndTab->GetSafeHwnd() == NULL)
@@ -81,14 +93,20 @@ bool CExtTabPageContainerWnd::EnsureTabWnd()
         m_pWndTab = NULL;
         return false;
     }
+    m_hWndTab = m_pWndTab->GetSafeHwnd();
     RepositionPages();
     RegisterSpy(SPYF_KEYBOARD, true);
-    return true;
+    return GetTabWnd() != NULL;
 }
 
 CExtTabWnd* CExtTabPageContainerWnd::GetTabWnd() const
 {
-    return (m_pWndTab != NULL && m_pWndTab->GetSafeHwnd() != NULL) ? m_pWndTab : NULL;
+    // The strip deletes itself with its window, so the pointer is used only
+    // while the window it was made with still exists and still belongs to it.
+    if (m_pWndTab == NULL || m_hWndTab == NULL || !::IsWindow(m_hWndTab) ||
+        CWnd::FromHandlePermanent(m_hWndTab) != m_pWndTab)
+        return NULL;
+    return m_pWndTab;
 }
 
 int CExtTabPageContainerWnd::PageGetCount() const
@@ -131,7 +149,7 @@ bool CExtTabPageContainerWnd::PageInsert(HWND hWndPage, LPCTSTR sText, const CEx
         return false;
     if (!EnsureTabWnd())
         return false;
-    CExtTabWnd* pTab = m_pWndTab;
+    CExtTabWnd* pTab = GetTabWnd();
     // A window that is a page already is not inserted twice.
     if (pTab->ItemFindByLParam((LPARAM)hWndPage) >= 0)
         return false;
@@ -151,50 +169,82 @@ bool CExtTabPageContainerWnd::PageInsert(HWND hWndPage, LPCTSTR sText, const CEx
     }
     else
         ::ShowWindow(hWndPage, SW_HIDE);
+    // The strip's notifications run foreign code, which may destroy the
+    // strip or this container: each step starts from what is left.
+    const HWND hWndSelf = m_hWnd;
     pTab->ItemInsert(sText, pIcon, 0, nIndex, (LPARAM)hWndPage, false);
+    if (!::IsWindow(hWndSelf) || (pTab = GetTabWnd()) == NULL)
+        return false;
     SyncPageIds();
+    nIndex = pTab->ItemFindByLParam((LPARAM)hWndPage);
+    if (nIndex < 0)
+        return false;
     if (!bSelect)
         pTab->UpdateTabWnd(true);
     else
         pTab->SelectionSet(nIndex, true, true);
+    if (!::IsWindow(hWndSelf))
+        return false;
     RepositionPages();
-    return true;
+    return GetTabWnd() != NULL;
 }
 
 int CExtTabPageContainerWnd::PageRemove(int nIndex, int nCount, bool bDestroyPages)
 {
     if (!EnsureTabWnd())
         return 0;
-    CExtTabWnd* pTab = m_pWndTab;
+    CExtTabWnd* pTab = GetTabWnd();
     const int nPages = pTab->ItemGetCount();
     // Negative or past-the-end indices name no page.
     if (nIndex < 0 || nIndex >= nPages || nCount <= 0)
         return 0;
     nCount = std::min(nCount, nPages - nIndex);
     HWND hWndSelf = m_hWnd;
+    int nRemoved = 0;
     for (int i = 0; i < nCount; ++i)
     {
-        HWND hPage = (HWND)pTab->ItemLParamGet(nIndex);
-        pTab->ItemRemove(nIndex, 1, false);
-        if (hPage != NULL && ::IsWindow(hPage))
+        // The strip and its items are read again for every page: the
+        // previous removal ran foreign code.
+        if (!::IsWindow(hWndSelf) || (pTab = GetTabWnd()) == NULL || nIndex >= pTab->ItemGetCount())
+            return nRemoved;
+        // The strip's owner hears of the removal first and may reorder the
+        // tabs: the pages whose tabs are gone afterwards are the removed ones.
+        CArray<HWND, HWND> pagesBefore;
+        for (int k = 0; k < pTab->ItemGetCount(); ++k)
+            pagesBefore.Add((HWND)pTab->ItemLParamGet(k));
+        const HWND hTab = pTab->GetSafeHwnd();
+        if (pTab->ItemRemove(nIndex, 1, false) == 0)
+            return nRemoved;
+        ++nRemoved;
+        // Without a strip left, only the page asked for goes.
+        CExtTabWnd* pTabNow = ::IsWindow(hTab) ? GetTabWnd() : NULL;
+        for (int k = 0; k < pagesBefore.GetSize(); ++k)
         {
+            const HWND hPage = pagesBefore[k];
+            if (hPage == NULL || !::IsWindow(hPage))
+                continue;
+            if (pTabNow != NULL ? pTabNow->ItemFindByLParam((LPARAM)hPage) >= 0 : k != nIndex)
+                continue;
             ::ShowWindow(hPage, SW_HIDE);
             if (bDestroyPages)
                 ::DestroyWindow(hPage);
             else
                 ::SetWindowLongPtrA(hPage, GWLP_ID, PAGE_ID_DETACHED);
         }
-        if (!::IsWindow(hWndSelf) || GetTabWnd() == NULL)
-            return i + 1;
     }
+    if (!::IsWindow(hWndSelf) || (pTab = GetTabWnd()) == NULL)
+        return nRemoved;
     if (pTab->ItemGetCount() > 0)
     {
         SyncPageIds();
         pTab->SelectionSet(nIndex > 0 ? std::min(nIndex - 1, pTab->ItemGetCount() - 1) : 0, true, true);
     }
+    if (!::IsWindow(hWndSelf))
+        return nRemoved;
     RepositionPages();
-    pTab->UpdateTabWnd(true);
-    return nCount;
+    if ((pTab = GetTabWnd()) != NULL)
+        pTab->UpdateTabWnd(true);
+    return nRemoved;
 }
 
 void CExtTabPageContainerWnd::SyncPageIds()
@@ -275,9 +325,12 @@ bool CExtTabPageContainerWnd::OnTabWndSelectionChange(int nOld, int nNew, bool b
         ::ShowWindow(hNew, SW_SHOW);
     if (hOld != NULL)
         ::ShowWindow(hOld, SW_HIDE);
+    const HWND hWndSelf = m_hWnd;
     if (::GetFocus() != NULL && hNew != NULL)
         ::SetFocus(hNew);
-    SyncPageRects();
+    // The page's focus handling is foreign code.
+    if (::IsWindow(hWndSelf))
+        SyncPageRects();
     return true;
 }
 
@@ -393,29 +446,8 @@ LRESULT CExtTabPageContainerWnd::WindowProc(UINT message, WPARAM wParam, LPARAM 
         break;
     case WM_PRINT:
     case WM_PRINTCLIENT:
-    {
-        HDC hDC = (HDC)wParam;
-        if (hDC == NULL)
-            return 0;
-        CDC* pDC = CDC::FromHandle(hDC);
-        if ((lParam & (PRF_ERASEBKGND | PRF_CLIENT)) != 0 || message == WM_PRINTCLIENT)
-            OnPaintBackground(*pDC);
-        if ((lParam & PRF_CHILDREN) != 0)
-            for (HWND hChild = ::GetWindow(m_hWnd, GW_CHILD); hChild != NULL;
-                 hChild = ::GetWindow(hChild, GW_HWNDNEXT))
-            {
-                if (!::IsWindowVisible(hChild))
-                    continue;
-                RECT rc;
-                ::GetWindowRect(hChild, &rc);
-                ::MapWindowPoints(NULL, m_hWnd, (POINT*)&rc, 2);
-                const int nSaved = ::SaveDC(hDC);
-                ::SetViewportOrgEx(hDC, rc.left, rc.top, NULL);
-                ::SendMessageA(hChild, WM_PRINT, (WPARAM)hDC, PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
-                ::RestoreDC(hDC, nSaved);
-            }
+        OnPrint(message, (HDC)wParam, (DWORD)lParam);
         return 1;
-    }
     case WM_PRIVATE_ENSURE_TAB_WND:
         EnsureTabWnd();
         return 0;
@@ -438,6 +470,70 @@ LRESULT CExtTabPageContainerWnd::WindowProc(UINT message, WPARAM wParam, LPARAM 
         break;
     }
     return CWnd::WindowProc(message, wParam, lParam);
+}
+
+// Printing draws relative to the DC's viewport origin as the caller left it
+// (a parent printing this container has moved it to the container's place),
+// so every move here is an offset, undone afterwards.
+void CExtTabPageContainerWnd::OnPrint(UINT message, HDC hDC, DWORD dwFlags)
+{
+    if (hDC == NULL || ::GetObjectType(hDC) == 0 || m_hWnd == NULL)
+        return;
+    if ((dwFlags & PRF_CHECKVISIBLE) != 0 && !::IsWindowVisible(m_hWnd))
+        return;
+    if (message == WM_PRINTCLIENT)
+        dwFlags = (dwFlags & ~(DWORD)PRF_NONCLIENT) | PRF_CLIENT;
+    const HWND hWndSelf = m_hWnd;
+    RECT rcWnd, rcClient;
+    ::GetWindowRect(hWndSelf, &rcWnd);
+    ::GetClientRect(hWndSelf, &rcClient);
+    POINT ptClient = {0, 0};
+    ::ClientToScreen(hWndSelf, &ptClient);
+    // The DC's origin is the window's corner with the frame printed, else
+    // the client area's corner.
+    const bool bNonClient = (dwFlags & PRF_NONCLIENT) != 0;
+    const POINT ptOrigin = bNonClient ? POINT{rcWnd.left, rcWnd.top} : ptClient;
+    const int dxClient = ptClient.x - ptOrigin.x, dyClient = ptClient.y - ptOrigin.y;
+    CDC* pDC = CDC::FromHandle(hDC);
+    const int nSaved = ::SaveDC(hDC);
+    if (bNonClient && (dxClient != 0 || dyClient != 0 || rcClient.right != rcWnd.right - rcWnd.left ||
+                       rcClient.bottom != rcWnd.bottom - rcWnd.top))
+    {
+        // The frame: the theme's outline, the rest of the band in the face
+        // colour, the client area left alone.
+        const int nFrameSaved = ::SaveDC(hDC);
+        ::ExcludeClipRect(hDC, dxClient, dyClient, dxClient + rcClient.right, dyClient + rcClient.bottom);
+        RECT rcFrame = {0, 0, rcWnd.right - rcWnd.left, rcWnd.bottom - rcWnd.top};
+        CExtPaintManager* pPM = PmBridge_GetPM();
+        pDC->FillSolidRect(&rcFrame, pPM->GetColor(CExtPaintManager::CLR_FACE_NORMAL, this));
+        pPM->PaintControlFrame(*pDC, rcFrame, this);
+        ::RestoreDC(hDC, nFrameSaved);
+    }
+    if ((dwFlags & (PRF_ERASEBKGND | PRF_CLIENT)) != 0)
+    {
+        ::OffsetViewportOrgEx(hDC, dxClient, dyClient, NULL);
+        OnPaintBackground(*pDC);
+        ::OffsetViewportOrgEx(hDC, -dxClient, -dyClient, NULL);
+    }
+    if ((dwFlags & PRF_CHILDREN) != 0)
+    {
+        // Each child prints itself whole, frame included, at its place.
+        const LPARAM lChildFlags = PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN | (dwFlags & PRF_OWNED);
+        for (HWND hChild = ::GetWindow(hWndSelf, GW_CHILD); hChild != NULL && ::IsWindow(hWndSelf);
+             hChild = ::GetWindow(hChild, GW_HWNDNEXT))
+        {
+            if (!::IsWindowVisible(hChild))
+                continue;
+            RECT rc;
+            ::GetWindowRect(hChild, &rc);
+            const int dx = rc.left - ptOrigin.x, dy = rc.top - ptOrigin.y;
+            const int nChildSaved = ::SaveDC(hDC);
+            ::OffsetViewportOrgEx(hDC, dx, dy, NULL);
+            ::SendMessageA(hChild, WM_PRINT, (WPARAM)hDC, lChildFlags);
+            ::RestoreDC(hDC, nChildSaved);
+        }
+    }
+    ::RestoreDC(hDC, nSaved);
 }
 
 bool CExtTabPageContainerWnd::IsFocusInside() const
@@ -563,14 +659,16 @@ bool CExtTabPageContainerWnd::stat_TrackStripContextMenu(CExtTabWnd& wndTab, HWN
         data.m_bFirstPass = false;
         ::SendMessageA(hWndAsk, g_nMsgConstructPopupMenu, (WPARAM)&data, 0);
     }
-    if (lFirst == 0 || pPopup->ItemGetCount() == 0 || !::IsWindow(hWndOwner))
+    // The menu names the strip as its creator: a strip destroyed while the
+    // menu was filled gets no menu.
+    if (lFirst == 0 || pPopup->ItemGetCount() == 0 || !::IsWindow(hWndOwner) || !::IsWindow(hWndTab))
     {
         delete pPopup;
         return false;
     }
     ::SetFocus(hWndOwner);
     bool bShown = false;
-    if (::IsWindow(hWndOwner))
+    if (::IsWindow(hWndOwner) && ::IsWindow(hWndTab))
         bShown = pPopup->TrackPopupMenu(0, pt.x, pt.y);
     if (!bShown)
         delete pPopup;

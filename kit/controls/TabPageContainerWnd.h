@@ -108,9 +108,14 @@ protected:
     // spy; true when the keystroke is consumed.
     bool HandleSwitchKey(const MSG& msg);
     bool IsFocusInside() const;
+    // WM_PRINT and WM_PRINTCLIENT into hDC with the PRF_ flags given.
+    void OnPrint(UINT message, HDC hDC, DWORD dwFlags);
 
     HFONT m_hFont = NULL;
     CExtTabWnd* m_pWndTab = NULL;
+    // The strip's window as it was made; the strip object is trusted only
+    // while this window exists and still belongs to it.
+    HWND m_hWndTab = NULL;
     bool m_bCreatedByCreate = false;
     // The virtual key whose Alt+key press selected a page; its key-up is
     // swallowed so that the press acts once.

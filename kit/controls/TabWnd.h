@@ -186,6 +186,29 @@ public:
         TAB_ITEM_INFO& operator=(const TAB_ITEM_INFO&) = delete;
     };
 
+    // Kept across a call that runs foreign code (a notification, a nested
+    // message loop): the handler may delete the strip, and the destructor
+    // marks every watch still in place, so the caller asks IsGone() before
+    // it touches a member again. Watches nest in the order they were made.
+    class CLifeWatch
+    {
+    public:
+        explicit CLifeWatch(CExtTabWnd& wnd) : m_pWnd(&wnd), m_pOuter(wnd.m_pLifeWatch) { wnd.m_pLifeWatch = this; }
+        ~CLifeWatch()
+        {
+            if (m_pWnd != NULL)
+                m_pWnd->m_pLifeWatch = m_pOuter;
+        }
+        bool IsGone() const { return m_pWnd == NULL; }
+
+    private:
+        friend class CExtTabWnd;
+        CExtTabWnd* m_pWnd;
+        CLifeWatch* m_pOuter;
+        CLifeWatch(const CLifeWatch&) = delete;
+        CLifeWatch& operator=(const CLifeWatch&) = delete;
+    };
+
     CExtTabWnd();
     ~CExtTabWnd() override;
 
@@ -357,7 +380,14 @@ protected:
     void ReleaseOwnCapture();
     bool RecalcLayoutSingleRow(CDC& dc, const RECT& rcLayout);
     bool RecalcLayoutMultiRow(CDC& dc, const RECT& rcLayout);
+    // The item's close glyph rectangle in client coordinates (empty when it
+    // shows none); nShift moves the item's rectangle along the strip.
+    void PlaceCloseGlyph(TAB_ITEM_INFO* pItem, bool bHorz, int nShift);
     void LinkItems();
+    // Keeps the hover, pressed and pending hover-selection indices on the
+    // items they named when items are inserted or one is moved.
+    void ShiftTrackedIndices(int nFrom, int nDelta);
+    void MoveTrackedIndices(int nFrom, int nTo);
     DWORD PushedBitOf(int nHitTest) const;
     void RepaintNow();
 
@@ -393,7 +423,7 @@ protected:
     // Where the items' cross-axis start lies (top or left of the strip).
     int m_nCrossOffset = 0;
     CExtPaintManager* m_pPmLastPaint = NULL;
-    // Set while the object lives; the destructor clears it so a drag loop
-    // notices that its strip went away.
-    bool* m_pbDestroyedFlag = NULL;
+    // The innermost watch of the calls now running that may see the object
+    // deleted (CLifeWatch); the destructor marks all of them.
+    CLifeWatch* m_pLifeWatch = NULL;
 };

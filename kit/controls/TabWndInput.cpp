@@ -424,21 +424,16 @@ bool CExtTabWnd::TrackTabListMenu()
     // The menu runs its own message loop: the strip (even its object) may
     // be gone when it returns.
     HWND hWnd = m_hWnd;
-    bool bDestroyed = false;
-    bool* pOldFlag = m_pbDestroyedFlag;
-    m_pbDestroyedFlag = &bDestroyed;
+    CLifeWatch watch(*this);
     UINT nCmd = 0;
     if (!pPopup->TrackPopupMenu(nFlags, rcButton.left, rcButton.bottom, &rcButton, this, NULL, &nCmd, true))
     {
         // Nothing was shown: the menu is still ours.
         delete pPopup;
-        if (!bDestroyed)
-            m_pbDestroyedFlag = pOldFlag;
         return false;
     }
-    if (bDestroyed || !::IsWindow(hWnd))
+    if (watch.IsGone() || !::IsWindow(hWnd))
         return true;
-    m_pbDestroyedFlag = pOldFlag;
     if (nCmd >= TABLIST_CMD_BASE)
     {
         const int nIndex = (int)(nCmd - TABLIST_CMD_BASE);
@@ -636,9 +631,7 @@ bool CExtTabWnd::DragItem(int nIndex)
     if (!ItemCanDrag(nIndex))
         return false;
     HWND hWnd = m_hWnd;
-    bool bDestroyed = false;
-    bool* pOldFlag = m_pbDestroyedFlag;
-    m_pbDestroyedFlag = &bDestroyed;
+    CLifeWatch watch(*this);
     TakeCapture();
     m_bDragging = true;
     const bool bHorz = OrientationIsHorizontal();
@@ -646,7 +639,7 @@ bool CExtTabWnd::DragItem(int nIndex)
     int nQuitCode = 0;
     for (;;)
     {
-        if (bDestroyed || !::IsWindow(hWnd) || ::GetCapture() != hWnd)
+        if (watch.IsGone() || !::IsWindow(hWnd) || ::GetCapture() != hWnd)
             break;
         MSG msg;
         if (!::PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE))
@@ -712,16 +705,15 @@ bool CExtTabWnd::DragItem(int nIndex)
                 (void)L;
                 if (ItemMove(nIndex, h, true))
                     nIndex = h;
-                else
+                else if (!watch.IsGone())
                     ::SetRectEmpty(&m_rcDragMarker);
             }
         }
         else if (!ScrollIsSmoothRunning())
             Scroll(nPos < nNear ? -1 : +1, true);
     }
-    if (!bDestroyed)
+    if (!watch.IsGone())
     {
-        m_pbDestroyedFlag = pOldFlag;
         if (::IsWindow(hWnd))
         {
             m_bDragging = false;

@@ -111,8 +111,9 @@ CExtTabWnd::CExtTabWnd()
 
 CExtTabWnd::~CExtTabWnd()
 {
-    if (m_pbDestroyedFlag != NULL)
-        *m_pbDestroyedFlag = true;
+    for (CLifeWatch* pWatch = m_pLifeWatch; pWatch != NULL; pWatch = pWatch->m_pOuter)
+        pWatch->m_pWnd = NULL;
+    m_pLifeWatch = NULL;
     if (m_hWnd != NULL && ::IsWindow(m_hWnd))
         DestroyWindow();
     ItemRemoveAll(false);
@@ -189,21 +190,52 @@ CExtTabWnd::TAB_ITEM_INFO* CExtTabWnd::ItemInsert(LPCTSTR sText, const CExtCmdIc
     LinkItems();
     if (m_nSelIndex >= nIndex)
         ++m_nSelIndex;
+    ShiftTrackedIndices(nIndex, +1);
     if ((dwItemStyle & TIS_INVISIBLE) == 0)
         ++m_nVisibleCount;
+    CLifeWatch watch(*this);
     OnItemInserted(nIndex, pItem);
+    if (watch.IsGone())
+        return NULL;
     UpdateTabWnd(bUpdate);
-    return pItem;
+    // The handler may have removed the new item again.
+    return ItemFind(pItem) >= 0 ? pItem : NULL;
+}
+
+void CExtTabWnd::ShiftTrackedIndices(int nFrom, int nDelta)
+{
+    for (int* p : {&m_nHoverIndex, &m_nHoverTrackingHitTest, &m_nPushedTrackingHitTest, &m_nDelayedSelIndex})
+        if (*p >= nFrom)
+            *p += nDelta;
+}
+
+void CExtTabWnd::MoveTrackedIndices(int nFrom, int nTo)
+{
+    for (int* p : {&m_nHoverIndex, &m_nHoverTrackingHitTest, &m_nPushedTrackingHitTest, &m_nDelayedSelIndex})
+    {
+        if (*p < 0)
+            continue;
+        if (*p == nFrom)
+            *p = nTo;
+        else if (nFrom < nTo && *p > nFrom && *p <= nTo)
+            --*p;
+        else if (nFrom > nTo && *p >= nTo && *p < nFrom)
+            ++*p;
+    }
 }
 
 int CExtTabWnd::ItemRemove(int nIndex, int nCount, bool bUpdate)
 {
-    const int nItems = ItemGetCount();
     // A negative or past-the-end index names no item: nothing is removed.
-    if (nCount <= 0 || nItems == 0 || nIndex < 0 || nIndex >= nItems)
+    if (nCount <= 0 || nIndex < 0 || nIndex >= ItemGetCount())
         return 0;
-    nCount = std::min(nCount, nItems - nIndex);
-    OnItemsRemoving(nIndex, nCount, true);
+    CLifeWatch watch(*this);
+    // The owner hears first, of the items that will really go; it may change
+    // the items or delete the strip, so what is left is checked again after.
+    OnItemsRemoving(nIndex, std::min(nCount, ItemGetCount() - nIndex), true);
+    if (watch.IsGone() || nIndex >= ItemGetCount())
+        return 0;
+    nCount = std::min(nCount, ItemGetCount() - nIndex);
     const int nLast = nIndex + nCount - 1;
     if (m_nSelIndex > nLast)
         m_nSelIndex -= nCount;
@@ -228,7 +260,8 @@ int CExtTabWnd::ItemRemove(int nIndex, int nCount, bool bUpdate)
         m_nHoverIndex = -1;
     m_dwTrackFlags |= TRACKF_LAYOUT_NEEDED;
     OnItemsRemoving(nIndex, nCount, false);
-    UpdateTabWnd(bUpdate);
+    if (!watch.IsGone())
+        UpdateTabWnd(bUpdate);
     return nCount;
 }
 
@@ -236,7 +269,10 @@ void CExtTabWnd::ItemRemoveAll(bool bUpdate)
 {
     if (ItemGetCount() > 0)
     {
+        CLifeWatch watch(*this);
         OnItemsRemovingAll(true);
+        if (watch.IsGone())
+            return;
         for (int i = 0; i < ItemGetCount(); ++i)
             delete m_arrItems[i];
         m_arrItems.RemoveAll();
@@ -246,6 +282,8 @@ void CExtTabWnd::ItemRemoveAll(bool bUpdate)
         m_nPushedTrackingHitTest = m_nHoverTrackingHitTest = m_nHoverIndex = m_nDelayedSelIndex = -1;
         m_dwTrackFlags |= TRACKF_LAYOUT_NEEDED;
         OnItemsRemovingAll(false);
+        if (watch.IsGone())
+            return;
     }
     if (bUpdate)
         UpdateTabWnd(true);
@@ -322,27 +360,25 @@ void CExtTabWnd::ItemGetGroupRange(int nIndex, int& nFirst, int& nLast, TAB_ITEM
 
 bool CExtTabWnd::ItemMove(int nFrom, int nTo, bool bUpdate)
 {
-    const int nCount = ItemGetCount();
-    if (nCount == 0 || nFrom < 0 || nFrom >= nCount || nTo < 0 || nTo >= nCount || nFrom == nTo)
+    auto isValid = [&]() {
+        const int nCount = ItemGetCount();
+        return nCount > 0 && nFrom >= 0 && nFrom < nCount && nTo >= 0 && nTo < nCount && nFrom != nTo;
+    };
+    if (!isValid())
         return false;
-    if (!OnItemMoving(nFrom, nTo))
+    CLifeWatch watch(*this);
+    if (!OnItemMoving(nFrom, nTo) || watch.IsGone() || !isValid())
         return false;
     // The item object itself moves, with everything it holds (its tooltip
-    // text too); the selection follows it.
+    // text too). The selection stays with the item it belonged to, moved or
+    // not: nothing else is selected, so no page changes.
+    TAB_ITEM_INFO* pSel = ItemGet(m_nSelIndex);
     TAB_ITEM_INFO* pItem = m_arrItems[nFrom];
     m_arrItems.RemoveAt(nFrom);
     m_arrItems.InsertAt(nTo, pItem);
     LinkItems();
-    if (m_nSelIndex >= 0 && m_nSelIndex < nCount && m_arrItems[nTo] != ItemGet(m_nSelIndex))
-    {
-        // Clear the old selection mark without touching the moved item.
-    }
-    for (int i = 0; i < nCount; ++i)
-        if (i != nTo)
-            m_arrItems[i]->m_dwItemStyle &= ~TIS_SELECTED;
-    m_nSelIndex = -1;
-    m_dwTrackFlags |= TRACKF_LAYOUT_NEEDED;
-    SelectionSet(nTo, false, false);
+    m_nSelIndex = ItemFind(pSel);
+    MoveTrackedIndices(nFrom, nTo);
     m_dwTrackFlags |= TRACKF_LAYOUT_NEEDED;
     if (m_hWnd != NULL && ::IsWindow(m_hWnd))
     {
@@ -422,16 +458,26 @@ int CExtTabWnd::SelectionSet(int nIndex, bool bEnsureVisible, bool bUpdate)
     // An index beyond the items names no item: refused.
     if (nIndex >= ItemGetCount())
         return nOld;
+    CLifeWatch watch(*this);
     if (!OnSelectionChange(nOld, nIndex, true))
+        return watch.IsGone() ? nOld : m_nSelIndex;
+    // The handler may have deleted the strip or changed its items: the
+    // change goes ahead only while the index still names an item.
+    if (watch.IsGone())
+        return nOld;
+    if (nIndex >= ItemGetCount())
         return m_nSelIndex;
-    if (TAB_ITEM_INFO* pOld = ItemGet(nOld))
+    const int nPrev = m_nSelIndex;
+    if (TAB_ITEM_INFO* pOld = ItemGet(nPrev))
         pOld->ModifyItemStyle(TIS_SELECTED, 0);
     m_nSelIndex = nIndex;
     if (TAB_ITEM_INFO* pNew = ItemGet(nIndex))
         pNew->ModifyItemStyle(0, TIS_SELECTED);
     m_dwTrackFlags |= TRACKF_LAYOUT_NEEDED;
-    if (!OnSelectionChange(nOld, nIndex, false))
-        return m_nSelIndex;
+    if (!OnSelectionChange(nPrev, nIndex, false))
+        return watch.IsGone() ? nOld : m_nSelIndex;
+    if (watch.IsGone())
+        return nOld;
     if (bEnsureVisible && m_nSelIndex >= 0)
         ItemEnsureVisible(m_nSelIndex, bUpdate);
     else

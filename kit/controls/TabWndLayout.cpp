@@ -547,31 +547,7 @@ bool CExtTabWnd::RecalcLayoutSingleRow(CDC& dc, const RECT& H)
             ::SetRect(&rc, m_nCrossOffset, nOffset, m_nCrossOffset + pItem->m_size.cx, nOffset + nLen);
         nOffset += nLen;
         ++nPlaced;
-        SIZE sizeClose = {0, 0};
-        GetItemCloseButtonSize(sizeClose, pItem);
-        ::SetRectEmpty(&pItem->m_rcCloseButton);
-        RECT rcClient = rc;
-        if (bHorz)
-            ::OffsetRect(&rcClient, nStart - m_nScrollPos, 0);
-        else
-            ::OffsetRect(&rcClient, 0, nStart - m_nScrollPos);
-        if (sizeClose.cx > 0 && sizeClose.cy > 0)
-        {
-            RECT& g = pItem->m_rcCloseButton;
-            if (bHorz)
-            {
-                g.left = rcClient.right - sizeClose.cx - 3;
-                g.top = rcClient.top + (rcClient.bottom - rcClient.top - sizeClose.cy) / 2;
-            }
-            else
-            {
-                g.left = rcClient.left + (rcClient.right - rcClient.left - sizeClose.cx) / 2;
-                g.top = rcClient.bottom - sizeClose.cy - 3;
-            }
-            g.right = g.left + sizeClose.cx;
-            g.bottom = g.top + sizeClose.cy;
-            PmBridge_GetPM()->AdjustTabItemCloseButtonRect(g, this);
-        }
+        PlaceCloseGlyph(pItem, bHorz, nStart - m_nScrollPos);
         const int nNear = (bHorz ? rc.left : rc.top) - m_nScrollPos;
         const int nFar = (bHorz ? rc.right : rc.bottom) - m_nScrollPos;
         if (m_nVisibleFirst < 0 && nFar >= 0)
@@ -587,7 +563,9 @@ bool CExtTabWnd::RecalcLayoutSingleRow(CDC& dc, const RECT& H)
 }
 
 // Rows in item order; an item that would make its row longer than the
-// available length starts a new row. The row holding the selected item lies
+// available length (the layout length less the button block) starts a new
+// row. The rows begin at the strip's near edge, without the lead margin of a
+// single row, so that a full row ends where the button block begins. The row holding the selected item lies
 // next to the page side, so the selected tab touches its page as in a single
 // row; the rows after it follow outwards in item order, wrapping round to
 // the first row.
@@ -599,7 +577,8 @@ bool CExtTabWnd::RecalcLayoutMultiRow(CDC& dc, const RECT& H)
     GetItemMargins(L, M, O);
     const SIZE B = GetButtonSize(&dc, 0);
     const int E = bHorz ? B.cx : B.cy;
-    const int nAvail = std::max(1, stat_Len(H, bHorz) - L - CalcButtonsLength(E, 2) - M);
+    const int nButtons = CalcButtonsLength(E, 2);
+    const int nAvail = std::max(1, stat_Len(H, bHorz) - nButtons);
     struct Row
     {
         int nFirst, nLast, nThick, nLen;
@@ -639,15 +618,9 @@ bool CExtTabWnd::RecalcLayoutMultiRow(CDC& dc, const RECT& H)
     RECT strip;
     stat_PlaceStrip(OrientationGet(), H, std::max(nThickness, 20), O, strip, m_rcTabNearBorderArea);
     if (bHorz)
-    {
-        strip.left += L;
-        strip.right = std::max((int)strip.left, (int)(H.right - CalcButtonsLength(E, 2) - M));
-    }
+        strip.right = std::max((int)strip.left, (int)(H.right - nButtons));
     else
-    {
-        strip.top += L;
-        strip.bottom = std::max((int)strip.top, (int)(H.bottom - CalcButtonsLength(E, 2) - M));
-    }
+        strip.bottom = std::max((int)strip.top, (int)(H.bottom - nButtons));
     m_rcTabItemsArea = strip;
     m_nScrollPos = m_nScrollMax = 0;
     // Rows are placed from the page side outwards: towards lower coordinates
@@ -674,7 +647,7 @@ bool CExtTabWnd::RecalcLayoutMultiRow(CDC& dc, const RECT& H)
                 ::SetRect(&pItem->m_rcItem, nOffset, nRowStart, nOffset + nLen, nRowStart + row.nThick);
             else
                 ::SetRect(&pItem->m_rcItem, nRowStart, nOffset, nRowStart + row.nThick, nOffset + nLen);
-            ::SetRectEmpty(&pItem->m_rcCloseButton);
+            PlaceCloseGlyph(pItem, bHorz, bHorz ? strip.left : strip.top);
             nOffset += nLen;
             ++nPlaced;
         }
@@ -703,6 +676,34 @@ bool CExtTabWnd::RecalcLayoutMultiRow(CDC& dc, const RECT& H)
             }
     }
     return nPlaced == m_nVisibleCount;
+}
+
+void CExtTabWnd::PlaceCloseGlyph(TAB_ITEM_INFO* pItem, bool bHorz, int nShift)
+{
+    SIZE sizeClose = {0, 0};
+    GetItemCloseButtonSize(sizeClose, pItem);
+    ::SetRectEmpty(&pItem->m_rcCloseButton);
+    if (sizeClose.cx <= 0 || sizeClose.cy <= 0)
+        return;
+    RECT rcClient = pItem->m_rcItem;
+    if (bHorz)
+        ::OffsetRect(&rcClient, nShift, 0);
+    else
+        ::OffsetRect(&rcClient, 0, nShift);
+    RECT& g = pItem->m_rcCloseButton;
+    if (bHorz)
+    {
+        g.left = rcClient.right - sizeClose.cx - 3;
+        g.top = rcClient.top + (rcClient.bottom - rcClient.top - sizeClose.cy) / 2;
+    }
+    else
+    {
+        g.left = rcClient.left + (rcClient.right - rcClient.left - sizeClose.cx) / 2;
+        g.top = rcClient.bottom - sizeClose.cy - 3;
+    }
+    g.right = g.left + sizeClose.cx;
+    g.bottom = g.top + sizeClose.cy;
+    PmBridge_GetPM()->AdjustTabItemCloseButtonRect(g, this);
 }
 
 RECT CExtTabWnd::ItemGetClientRect(int nIndex) const

@@ -332,3 +332,175 @@ TEST(TabPageContainerFailures, AStripThatCannotBeCreatedIsDeleted)
     dlg.DestroyWindow();
     EXPECT_EQ(g_nFailingStripsAlive, 0);
 }
+
+// Run only in the child process the next test starts: a strip destroyed on
+// its own deletes its object, and the container must not use it afterwards.
+TEST_F(TabPageContainerTest, DISABLED_ChildStripDestroyedOnItsOwn)
+{
+    HWND p0 = MakePage(), p1 = MakePage();
+    ASSERT_TRUE(C().PageInsert(p0, "a"));
+    CExtTabWnd* pTab = C().GetTabWnd();
+    ASSERT_NE(pTab, nullptr);
+    const HWND hTab = pTab->m_hWnd;
+    pTab->DestroyWindow();
+    ASSERT_FALSE(::IsWindow(hTab));
+    EXPECT_EQ(C().GetTabWnd(), nullptr);
+    EXPECT_FALSE(C().EnsureTabWnd());
+    EXPECT_FALSE(C().PageInsert(p1, "b"));
+    EXPECT_EQ(C().PageRemove(0), 0);
+    EXPECT_EQ(C().PageGetCount(), 0);
+    EXPECT_EQ(C().PageGetHwnd(0), (HWND)NULL);
+    EXPECT_EQ(C().PageSelectionGet(), -1);
+    C().PageSelectionSet(0);
+    EXPECT_FALSE(C().SwitchPage(true));
+    C().ModifyTabStyle(CExtTabWnd::TWS_SHOW_CLOSE, true);
+    EXPECT_FALSE(C().IsCloseButtonShown());
+    C().RepositionPages();
+    C().SyncPageRects();
+    C().SyncPageIds();
+    ::MoveWindow(C().m_hWnd, 0, 0, 200, 150, TRUE);
+    CTestDib dib(300, 200);
+    EXPECT_EQ(::SendMessageA(C().m_hWnd, WM_PRINT, (WPARAM)dib.GetSafeHdc(), PRF_CLIENT | PRF_CHILDREN), 1);
+    // Keys that the container's spy sees still switch nothing.
+    ::SetFocus(p0);
+    tabtest::KeyEvent(VK_CONTROL, false);
+    tabtest::KeyEvent(VK_NEXT, false);
+    tabtest::KeyEvent(VK_NEXT, true);
+    tabtest::KeyEvent(VK_CONTROL, true);
+    m_dlg.DestroyWindow();
+    EXPECT_EQ(C().GetTabWnd(), nullptr);
+}
+
+TEST(TabPageContainerStripLoss, ContainerRefusesEveryCallAfterItsStripIsDestroyed)
+{
+    EXPECT_EQ(RunChildTests("TabPageContainerTest.DISABLED_ChildStripDestroyedOnItsOwn"), 0u);
+}
+
+// Moving a tab keeps the page that was shown: the selection stays with its
+// item, whether that item moves or another one does.
+TEST_F(TabPageContainerTest, MovingATabKeepsTheShownPage)
+{
+    HWND p[3] = {MakePage(), MakePage(), MakePage()};
+    for (HWND h : p)
+        ASSERT_TRUE(C().PageInsert(h, "page", NULL, -1, false));
+    CExtTabWnd* pTab = C().GetTabWnd();
+    ASSERT_EQ(C().PageSelectionGet(), 0);
+    auto shown = [&]() {
+        std::vector<HWND> v;
+        for (HWND h : p)
+            if (::IsWindowVisible(h))
+                v.push_back(h);
+        return v;
+    };
+    struct
+    {
+        int nFrom, nTo;
+        HWND hSelected;
+        int nSelAfter;
+    } const moves[] = {
+        {2, 1, p[0], 0}, // another page moves: page 0 stays shown and selected
+        {1, 0, p[0], 1}, // another page moves before the selected one
+        {1, 2, p[0], 2}, // the selected page moves: it stays selected
+        {0, 1, p[0], 2}, // another page moves across nothing selected
+    };
+    for (const auto& m : moves)
+    {
+        SCOPED_TRACE(testing::Message() << m.nFrom << " to " << m.nTo);
+        ASSERT_TRUE(pTab->ItemMove(m.nFrom, m.nTo, true));
+        EXPECT_EQ(C().PageSelectionGet(), m.nSelAfter);
+        EXPECT_EQ(C().PageGetHwnd(C().PageSelectionGet()), m.hSelected);
+        EXPECT_EQ(shown(), std::vector<HWND>{m.hSelected});
+        for (int i = 0; i < 3; ++i)
+        {
+            EXPECT_EQ(::GetDlgCtrlID(C().PageGetHwnd(i)), 257 + i);
+            EXPECT_EQ(pTab->ItemGet(i)->IsSelected(), i == m.nSelAfter);
+        }
+    }
+}
+
+namespace
+{
+const COLORREF kPageColour = RGB(200, 0, 0);
+
+// A page that paints itself in one colour, on screen and when printed.
+LRESULT CALLBACK PrintedPageProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_PRINT || message == WM_PRINTCLIENT || message == WM_ERASEBKGND)
+    {
+        RECT rc;
+        ::GetClientRect(hWnd, &rc);
+        HBRUSH hBrush = ::CreateSolidBrush(kPageColour);
+        ::FillRect((HDC)wParam, &rc, hBrush);
+        ::DeleteObject(hBrush);
+        return 1;
+    }
+    return ::DefWindowProcA(hWnd, message, wParam, lParam);
+}
+
+HWND MakePrintedPage(HWND hParent)
+{
+    static ATOM g_atom = 0;
+    if (g_atom == 0)
+    {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = PrintedPageProc;
+        wc.hInstance = ::GetModuleHandleA(NULL);
+        wc.lpszClassName = "TabTestPrintedPage";
+        g_atom = ::RegisterClassA(&wc);
+    }
+    return ::CreateWindowExA(0, "TabTestPrintedPage", "", WS_CHILD, 0, 0, 10, 10, hParent, NULL,
+                             ::GetModuleHandleA(NULL), NULL);
+}
+} // namespace
+
+// Printing lands where the caller's viewport origin says (a parent printing
+// the container moved it there), and with the frame the client area moves
+// inside it.
+TEST_F(TabPageContainerTest, PrintingKeepsTheCallersOriginAndTheFrame)
+{
+    HWND hPage = MakePrintedPage(m_hDlg);
+    m_pages.push_back(hPage);
+    ASSERT_TRUE(C().PageInsert(hPage, "page"));
+    CExtPaintManager* pPM = g_PaintManagerHolder.GetCurrent();
+    const COLORREF clrFace = pPM->GetColor(CExtPaintManager::CLR_FACE_NORMAL, &C());
+    const RECT rcPage = ClientRectOf(hPage);
+    RECT rcClient;
+    ::GetClientRect(C().m_hWnd, &rcClient);
+    const COLORREF kBlank = RGB(1, 2, 3);
+    {
+        SCOPED_TRACE("nested at (30, 20)");
+        CTestDib dib(rcClient.right + 60, rcClient.bottom + 60, kBlank);
+        ::SetViewportOrgEx(dib.GetSafeHdc(), 30, 20, NULL);
+        EXPECT_EQ(::SendMessageA(C().m_hWnd, WM_PRINT, (WPARAM)dib.GetSafeHdc(), PRF_CLIENT | PRF_CHILDREN), 1);
+        RECT rcExpected = rcPage;
+        ::OffsetRect(&rcExpected, 30, 20);
+        EXPECT_TRUE(dib.IsFilled(rcExpected, kPageColour));
+        EXPECT_EQ(dib.GetPixel(30, 20 + rcPage.bottom + 1), clrFace);
+        EXPECT_EQ(dib.GetPixel(29, 19), kBlank);
+    }
+    {
+        SCOPED_TRACE("with a one-pixel frame");
+        ::SetWindowLongA(C().m_hWnd, GWL_STYLE, ::GetWindowLongA(C().m_hWnd, GWL_STYLE) | WS_BORDER);
+        ::SetWindowPos(C().m_hWnd, NULL, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+        PumpPending();
+        RECT rcWnd;
+        ::GetWindowRect(C().m_hWnd, &rcWnd);
+        ::GetClientRect(C().m_hWnd, &rcClient);
+        ASSERT_EQ(rcWnd.right - rcWnd.left, rcClient.right + 2);
+        const RECT rcPageNow = ClientRectOf(hPage);
+        CTestDib dib(rcWnd.right - rcWnd.left, rcWnd.bottom - rcWnd.top, kBlank);
+        EXPECT_EQ(::SendMessageA(C().m_hWnd, WM_PRINT, (WPARAM)dib.GetSafeHdc(),
+                                 PRF_NONCLIENT | PRF_CLIENT | PRF_CHILDREN),
+                  1);
+        // The theme's control frame all round, the client area one pixel in.
+        CTestDib frame(rcWnd.right - rcWnd.left, rcWnd.bottom - rcWnd.top, kBlank);
+        const RECT rcFrame = {0, 0, frame.Width(), frame.Height()};
+        pPM->PaintControlFrame(frame.dc(), rcFrame, &C());
+        for (POINT pt : {POINT{0, 0}, POINT{frame.Width() - 1, frame.Height() - 1}, POINT{frame.Width() / 2, 0}})
+            EXPECT_EQ(dib.GetPixel(pt.x, pt.y), frame.GetPixel(pt.x, pt.y)) << pt.x << "," << pt.y;
+        RECT rcExpected = rcPageNow;
+        ::OffsetRect(&rcExpected, 1, 1);
+        EXPECT_TRUE(dib.IsFilled(rcExpected, kPageColour));
+        EXPECT_EQ(dib.GetPixel(1, rcExpected.bottom), clrFace);
+    }
+}

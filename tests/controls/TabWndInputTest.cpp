@@ -42,6 +42,27 @@ protected:
         MouseButton(dwDown);
         MouseButton(dwUp);
     }
+    // Drags item nFrom onto item nTo with the left button. The drag runs its
+    // own message loop: the moves and the release come from timers that
+    // loop dispatches.
+    void Drag(int nFrom, int nTo)
+    {
+        const POINT ptStart = ScreenOfItem(nFrom), ptTarget = ScreenOfItem(nTo);
+        std::vector<std::unique_ptr<CDeferredCall>> steps;
+        UINT nDelay = 60;
+        const int nStep = ptTarget.x > ptStart.x ? 8 : -8;
+        for (POINT pt = ptStart; pt.x != ptTarget.x; nDelay += 40)
+        {
+            pt.x = nStep > 0 ? std::min(pt.x + nStep, ptTarget.x) : std::max(pt.x + nStep, ptTarget.x);
+            steps.emplace_back(new CDeferredCall([=]() { ::MoveMouseTo(pt); }, nDelay));
+        }
+        steps.emplace_back(new CDeferredCall([]() { ::SendMouseButton(MOUSEEVENTF_LEFTUP); }, nDelay + 100));
+        MouseTo(ptStart);
+        MouseButton(MOUSEEVENTF_LEFTDOWN);
+        ASSERT_TRUE(PumpUntil([&]() { return steps.back()->Fired() && !m_tab.IsDragging(); }, 8000));
+        PumpPending(100);
+        EXPECT_FALSE(m_tab.IsDragging());
+    }
     void TearDown() override
     {
         POINT ptAway = {5, 1000};
@@ -105,6 +126,24 @@ TEST_F(TabWndInputTest, HoldingAScrollButtonScrollsInStepsOfTenAndStopsOnRelease
     EXPECT_FALSE(m_tab.ScrollIsSmoothRunning());
 }
 
+// A button acts on the release of its own press only: a press that began on
+// an item and ends on the scroll-to-last button scrolls nothing; a press and
+// release on the button does.
+TEST_F(TabWndInputTest, AButtonReleaseActsOnlyAfterItsOwnPress)
+{
+    Make(CExtTabWnd::TWS_SHOW_END, 0, 30);
+    ASSERT_GT(m_tab.ScrollMaxGet(), 0);
+    ASSERT_EQ(m_tab.ScrollPosGet(), 0);
+    MouseTo(ScreenOfItem(0));
+    MouseButton(MOUSEEVENTF_LEFTDOWN);
+    MouseTo(ScreenOfButton(CExtTabWnd::__ETWH_BUTTON_SCROLL_END));
+    MouseButton(MOUSEEVENTF_LEFTUP);
+    PumpPending(100);
+    EXPECT_EQ(m_tab.ScrollPosGet(), 0);
+    Click(ScreenOfButton(CExtTabWnd::__ETWH_BUTTON_SCROLL_END));
+    EXPECT_EQ(m_tab.ScrollPosGet(), m_tab.ScrollMaxGet());
+}
+
 TEST_F(TabWndInputTest, PageScrollMovesExactlyOneStripLength)
 {
     Make(CExtTabWnd::TWS_PAGE_SCROLL, 0, 30);
@@ -139,22 +178,7 @@ TEST_F(TabWndInputTest, DraggingKeepsTextDataAndTooltip)
     p->TooltipTextSet("its tip");
     p->LParamSet(1234);
     m_tab.UpdateTabWnd(true);
-    // The drag runs its own message loop: the moves and the release come
-    // from timers that loop dispatches.
-    const POINT ptStart = ScreenOfItem(0), ptTarget = ScreenOfItem(2);
-    std::vector<std::unique_ptr<CDeferredCall>> steps;
-    UINT nDelay = 60;
-    for (POINT pt = ptStart; pt.x < ptTarget.x; nDelay += 40)
-    {
-        pt.x = std::min(pt.x + 8, ptTarget.x);
-        steps.emplace_back(new CDeferredCall([=]() { ::MoveMouseTo(pt); }, nDelay));
-    }
-    steps.emplace_back(new CDeferredCall([]() { ::SendMouseButton(MOUSEEVENTF_LEFTUP); }, nDelay + 100));
-    MouseTo(ptStart);
-    MouseButton(MOUSEEVENTF_LEFTDOWN);
-    ASSERT_TRUE(PumpUntil([&]() { return steps.back()->Fired() && !m_tab.IsDragging(); }, 8000));
-    PumpPending(100);
-    EXPECT_FALSE(m_tab.IsDragging());
+    Drag(0, 2);
     const int nAt = m_tab.ItemFind(p);
     EXPECT_EQ(nAt, 2);
     EXPECT_EQ(m_tab.SelectionGet(), nAt);
@@ -164,6 +188,61 @@ TEST_F(TabWndInputTest, DraggingKeepsTextDataAndTooltip)
     // The press ended with the drag: the next press is taken.
     Click(ScreenOfItem(0));
     EXPECT_EQ(m_tab.SelectionGet(), 0);
+}
+
+// A disabled item cannot be selected, but it can be dragged: the selection
+// stays on the item that had it.
+TEST_F(TabWndInputTest, DraggingADisabledItemKeepsTheSelection)
+{
+    Make(CExtTabWnd::TWS_ITEM_DRAGGING);
+    CExtTabWnd::TAB_ITEM_INFO* pSel = m_tab.ItemGet(3);
+    CExtTabWnd::TAB_ITEM_INFO* pDisabled = m_tab.ItemGet(0);
+    pDisabled->ModifyItemStyle(0, CExtTabWnd::TIS_DISABLED);
+    m_tab.SelectionSet(3, false, true);
+    Drag(0, 2);
+    EXPECT_EQ(m_tab.ItemFind(pDisabled), 2);
+    EXPECT_EQ(m_tab.SelectionGet(), m_tab.ItemFind(pSel));
+    EXPECT_TRUE(pSel->IsSelected());
+    EXPECT_FALSE(pDisabled->IsSelected());
+}
+
+// The hovered and the pressed item stay the same items when items are
+// inserted before them or moved across them.
+TEST_F(TabWndInputTest, HoverAndPressFollowTheirItemsThroughInsertAndMove)
+{
+    Make(0);
+    MouseTo(ScreenOfItem(1));
+    ASSERT_EQ(m_tab.GetHoverTrackingHitTest(), 1);
+    CExtTabWnd::TAB_ITEM_INFO* pHovered = m_tab.ItemGet(1);
+    struct
+    {
+        bool bInsert;
+        int nA, nB; // insert at nA; or move nA to nB
+    } const steps[] = {{true, 0, 0}, {false, 2, 4}, {false, 0, 3}, {true, 4, 0}, {false, 2, 1}};
+    for (const auto& st : steps)
+    {
+        SCOPED_TRACE(testing::Message() << (st.bInsert ? "insert at " : "move ") << st.nA << " " << st.nB);
+        if (st.bInsert)
+            m_tab.ItemInsert("new", NULL, 0, st.nA, 0, true);
+        else
+            ASSERT_TRUE(m_tab.ItemMove(st.nA, st.nB, true));
+        EXPECT_EQ(m_tab.GetHoverTrackingHitTest(), m_tab.ItemFind(pHovered));
+    }
+    // A press held on an item.
+    MouseTo(ScreenOfItem(2));
+    MouseButton(MOUSEEVENTF_LEFTDOWN);
+    CExtTabWnd::TAB_ITEM_INFO* pPressed = m_tab.ItemGet(2);
+    ASSERT_EQ(m_tab.GetPushedTrackingHitTest(), 2);
+    for (const auto& st : steps)
+    {
+        SCOPED_TRACE(testing::Message() << (st.bInsert ? "insert at " : "move ") << st.nA << " " << st.nB);
+        if (st.bInsert)
+            m_tab.ItemInsert("new", NULL, 0, st.nA, 0, true);
+        else
+            ASSERT_TRUE(m_tab.ItemMove(st.nA, st.nB, true));
+        EXPECT_EQ(m_tab.GetPushedTrackingHitTest(), m_tab.ItemFind(pPressed));
+    }
+    MouseButton(MOUSEEVENTF_LEFTUP);
 }
 
 TEST_F(TabWndInputTest, CloseGlyphReleasedInsideAndOutside)
@@ -232,4 +311,46 @@ TEST(TabWndScene, FourOrientationsWithButtons)
     PumpPending();
     if (const char* psz = ::getenv("TAB_SCREENSHOT_MS"))
         PumpUntil([]() { return false; }, (DWORD)atoi(psz));
+}
+
+// Multi-row strips in the four orientations, items with close glyphs: every
+// glyph lies inside its item, and pointing at one lights it.
+TEST(TabWndScene, MultiRowWithCloseGlyphs)
+{
+    CStripHost host(620, 420, 40, 40);
+    using T = CExtTabWnd;
+    const RECT rcs[4] = {{10, 10, 410, 100}, {10, 320, 410, 410}, {10, 110, 150, 310}, {470, 110, 610, 310}};
+    CExtTabWnd tabs[4];
+    for (int o = 0; o < 4; ++o)
+    {
+        SCOPED_TRACE(o);
+        ASSERT_TRUE(tabs[o].Create(host.Wnd(), rcs[o], 300 + o, WS_CHILD | WS_VISIBLE,
+                                   T::TWS_MULTI_ROW | T::TWS_SHOW_CLOSE | T::TWS_ENABLE_CLOSE | (DWORD)o));
+        tabs[o].ModifyTabWndStyleEx(0, T::TWS_EX_ITEM_CLOSE);
+        const int nItems = o < 2 ? 9 : 5;
+        const char* const texts[] = {"First", "Second", "Third",   "Fourth", "Fifth",
+                                     "Sixth", "Seventh", "Eighth", "Ninth"};
+        for (int i = 0; i < nItems; ++i)
+            tabs[o].ItemInsert(texts[i]);
+        tabs[o].SelectionSet(1, true, true);
+        ASSERT_TRUE(tabs[o].RecalcLayout());
+        int nRows = 0;
+        for (int i = 0; i < nItems; ++i)
+        {
+            const RECT rcItem = tabs[o].ItemGetClientRect(i);
+            const RECT& g = tabs[o].ItemGet(i)->CloseButtonRectGet();
+            RECT rcBoth;
+            EXPECT_FALSE(::IsRectEmpty(&g)) << i;
+            EXPECT_TRUE(::IntersectRect(&rcBoth, &g, &rcItem) && ::EqualRect(&rcBoth, &g)) << i;
+            nRows += tabs[o].ItemGet(i)->IsLastInRow() ? 1 : 0;
+        }
+        EXPECT_GE(nRows, 2);
+    }
+    ASSERT_TRUE(MakeActive(host.m_hWnd));
+    MouseTo(ClientToScreenPt(tabs[0].m_hWnd, CentreOf(tabs[0].ItemGet(4)->CloseButtonRectGet())));
+    EXPECT_EQ(tabs[0].GetItemCloseState(tabs[0].ItemGet(4)), 2);
+    PumpPending();
+    if (const char* psz = ::getenv("TAB_SCREENSHOT_MS"))
+        PumpUntil([]() { return false; }, (DWORD)atoi(psz));
+    MouseTo(POINT{5, 1000});
 }

@@ -2,6 +2,7 @@
 // Expected sizes come from the theme's fonts, measured here at run time.
 #include "TabTestSupport.h"
 #include <algorithm>
+#include <functional>
 #include "GdiLeak.h"
 #include "menus/PopupMenuWnd.h"
 
@@ -241,77 +242,105 @@ TEST_F(TabWndLayoutTest, HitTestsInTheFourOrientations)
 // Multi-row: the items wrap into rows instead of scrolling; the row holding
 // the selected item lies next to the page and the rows after it follow
 // outwards in item order, wrapping round to the first.
+// Rows wrap at the layout length less the button block (no margins): the
+// strip is made exactly three items plus two pixels long, so a fourth item
+// always starts a new row. Items show their close glyphs as in one row.
 TEST_F(TabWndLayoutTest, MultiRowWrapsItemsAndPutsTheSelectedRowNextToThePage)
 {
     using T = CExtTabWnd;
-    const SIZE t = MeasureText(PM()->m_FontNormal, "Caption");
-    // Item sizes along and across the strip (no icon, no close glyph).
-    const int nHorzLen = std::max(t.cx + 7, 24L), nHorzThick = std::max(t.cy + 4, 20L);
-    const int nVertLen = std::max(t.cx + 10 + 7, 24L), nVertThick = std::max(t.cy + 2 + 4, 20L);
-    const int kSize = 300, kItems = 11;
-    ::MoveWindow(m_tab.m_hWnd, 0, 0, kSize, kSize, TRUE);
+    const int kAcross = 300, kItems = 11, kPerRow = 3;
     for (int i = 0; i < kItems; ++i)
         m_tab.ItemInsert("Caption");
-    for (int nOrient = 0; nOrient < 4; ++nOrient)
-        for (int nSel : {0, 5, kItems - 1})
-        {
-            SCOPED_TRACE(testing::Message() << "orientation " << nOrient << ", selected " << nSel);
-            m_tab.ModifyTabWndStyle(~0u, T::TWS_MULTI_ROW | T::TWS_SHOW_CLOSE | (DWORD)nOrient);
-            m_tab.SelectionSet(nSel);
-            ASSERT_TRUE(m_tab.RecalcLayout());
-            const bool bHorz = nOrient < 2;
-            const int nLen = bHorz ? nHorzLen : nVertLen, nThick = bHorz ? nHorzThick : nVertThick;
-            // Lead margin 4, tail margin 2 and the close button's block.
-            const int nAvail = kSize - 4 - m_tab.CalcButtonsLength(ButtonExtent(), 2) - 2;
-            const int nPerRow = std::max(1, nAvail / nLen);
-            const int nRows = (kItems + nPerRow - 1) / nPerRow;
-            ASSERT_GE(nRows, 3);
-            const int nSelRow = nSel / nPerRow;
-            // Nothing scrolls, no scroll buttons, the close button stays.
-            EXPECT_EQ(m_tab.ScrollMaxGet(), 0);
-            EXPECT_EQ(m_tab.ScrollPosGet(), 0);
-            for (int code : {T::__ETWH_BUTTON_LEFTUP, T::__ETWH_BUTTON_RIGHTDOWN})
+    for (DWORD dwStyleEx : {(DWORD)0, (DWORD)T::TWS_EX_ITEM_CLOSE})
+        for (int nOrient = 0; nOrient < 4; ++nOrient)
+            for (int nSel : {0, 5, kItems - 1})
             {
-                const RECT rc = m_tab.GetButtonRect(code);
-                EXPECT_TRUE(::IsRectEmpty(&rc));
-            }
-            const RECT rcClose = m_tab.GetButtonRect(T::__ETWH_BUTTON_CLOSE);
-            EXPECT_FALSE(::IsRectEmpty(&rcClose));
-            EXPECT_EQ(m_tab.ItemsExtentGet(), nPerRow * nLen);
-            const RECT& rcArea = m_tab.GetItemsAreaRect();
-            EXPECT_EQ(bHorz ? rcArea.bottom - rcArea.top : rcArea.right - rcArea.left, nRows * nThick);
-            for (int i = 0; i < kItems; ++i)
-            {
-                SCOPED_TRACE(i);
-                const T::TAB_ITEM_INFO* p = m_tab.ItemGet(i);
-                const RECT& rc = p->ItemRectGet();
-                const int nRow = i / nPerRow;
-                EXPECT_EQ(bHorz ? rc.left : rc.top, (i % nPerRow) * nLen);
-                EXPECT_EQ(bHorz ? rc.right - rc.left : rc.bottom - rc.top, nLen);
-                EXPECT_EQ(bHorz ? rc.bottom - rc.top : rc.right - rc.left, nThick);
-                EXPECT_EQ(p->IsLastInRow(), i % nPerRow == nPerRow - 1 || i == kItems - 1);
-                // How far the item's row lies from the page side of the strip.
-                int nFromPage = 0;
+                SCOPED_TRACE(testing::Message() << "orientation " << nOrient << ", selected " << nSel
+                                                << ", close glyphs " << dwStyleEx);
+                const bool bHorz = nOrient < 2;
+                m_tab.ModifyTabWndStyle(~0u, T::TWS_MULTI_ROW | T::TWS_SHOW_CLOSE | (DWORD)nOrient);
+                m_tab.ModifyTabWndStyleEx(~0u, dwStyleEx);
+                m_tab.SelectionSet(nSel);
+                ASSERT_TRUE(m_tab.RecalcLayout());
+                const SIZE sizeItem = m_tab.ItemGet(1)->GetSize();
+                const int nLen = bHorz ? sizeItem.cx : sizeItem.cy, nThick = bHorz ? sizeItem.cy : sizeItem.cx;
+                const int nButtons = m_tab.CalcButtonsLength(ButtonExtent(), 2);
+                const int nAlong = nButtons + kPerRow * nLen + 2;
+                ::MoveWindow(m_tab.m_hWnd, 0, 0, bHorz ? nAlong : kAcross, bHorz ? kAcross : nAlong, TRUE);
+                m_tab.UpdateTabWnd(false);
+                ASSERT_TRUE(m_tab.RecalcLayout());
+                const int nRows = (kItems + kPerRow - 1) / kPerRow;
+                const int nSelRow = nSel / kPerRow;
+                // Nothing scrolls, no scroll buttons, the close button stays.
+                EXPECT_EQ(m_tab.ScrollMaxGet(), 0);
+                EXPECT_EQ(m_tab.ScrollPosGet(), 0);
+                for (int code : {T::__ETWH_BUTTON_LEFTUP, T::__ETWH_BUTTON_RIGHTDOWN})
+                {
+                    const RECT rc = m_tab.GetButtonRect(code);
+                    EXPECT_TRUE(::IsRectEmpty(&rc));
+                }
+                const RECT rcClose = m_tab.GetButtonRect(T::__ETWH_BUTTON_CLOSE);
+                EXPECT_FALSE(::IsRectEmpty(&rcClose));
+                EXPECT_EQ(m_tab.ItemsExtentGet(), kPerRow * nLen);
+                const RECT& rcArea = m_tab.GetItemsAreaRect();
+                EXPECT_EQ(bHorz ? rcArea.bottom - rcArea.top : rcArea.right - rcArea.left, nRows * nThick);
+                SIZE sizeGlyph = {0, 0};
+                m_tab.GetItemCloseButtonSize(sizeGlyph, m_tab.ItemGet(0));
+                EXPECT_EQ(sizeGlyph.cx > 0, dwStyleEx != 0);
+                for (int i = 0; i < kItems; ++i)
+                {
+                    SCOPED_TRACE(i);
+                    const T::TAB_ITEM_INFO* p = m_tab.ItemGet(i);
+                    const RECT& rc = p->ItemRectGet();
+                    const int nRow = i / kPerRow;
+                    EXPECT_EQ(bHorz ? rc.left : rc.top, (i % kPerRow) * nLen);
+                    EXPECT_EQ(bHorz ? rc.right - rc.left : rc.bottom - rc.top, nLen);
+                    EXPECT_EQ(bHorz ? rc.bottom - rc.top : rc.right - rc.left, nThick);
+                    EXPECT_EQ(p->IsLastInRow(), i % kPerRow == kPerRow - 1 || i == kItems - 1);
+                    // How far the item's row lies from the page side of the strip.
+                    int nFromPage = 0;
+                    switch (nOrient)
+                    {
+                    case 0: nFromPage = rcArea.bottom - rc.bottom; break;
+                    case 1: nFromPage = rc.top - rcArea.top; break;
+                    case 2: nFromPage = rcArea.right - rc.right; break;
+                    default: nFromPage = rc.left - rcArea.left; break;
+                    }
+                    EXPECT_EQ(nFromPage, ((nRow - nSelRow + nRows) % nRows) * nThick);
+                    const RECT rcItem = m_tab.ItemGetClientRect(i);
+                    EXPECT_EQ(m_tab.ItemHitTest(CentreOf(rcItem)), i);
+                    // The whole row lies before the button block.
+                    EXPECT_LE(bHorz ? rcItem.right : rcItem.bottom, bHorz ? rcClose.left : rcClose.top);
+                    // The glyph at the item's far end, centred across it.
+                    const RECT& g = p->CloseButtonRectGet();
+                    if (dwStyleEx == 0)
+                    {
+                        EXPECT_TRUE(::IsRectEmpty(&g));
+                        continue;
+                    }
+                    EXPECT_EQ(g.right - g.left, sizeGlyph.cx);
+                    EXPECT_EQ(g.bottom - g.top, sizeGlyph.cy);
+                    if (bHorz)
+                    {
+                        EXPECT_EQ(g.right, rcItem.right - 3);
+                        EXPECT_EQ(g.top, rcItem.top + (nThick - sizeGlyph.cy) / 2);
+                    }
+                    else
+                    {
+                        EXPECT_EQ(g.bottom, rcItem.bottom - 3);
+                        EXPECT_EQ(g.left, rcItem.left + (nThick - sizeGlyph.cx) / 2);
+                    }
+                }
+                // The page side begins where the rows end.
+                const RECT& rcNear = m_tab.GetNearBorderAreaRect();
                 switch (nOrient)
                 {
-                case 0: nFromPage = rcArea.bottom - rc.bottom; break;
-                case 1: nFromPage = rc.top - rcArea.top; break;
-                case 2: nFromPage = rcArea.right - rc.right; break;
-                default: nFromPage = rc.left - rcArea.left; break;
+                case 0: EXPECT_EQ(rcNear.top, rcArea.bottom); break;
+                case 1: EXPECT_EQ(rcNear.bottom, rcArea.top); break;
+                case 2: EXPECT_EQ(rcNear.left, rcArea.right); break;
+                default: EXPECT_EQ(rcNear.right, rcArea.left); break;
                 }
-                EXPECT_EQ(nFromPage, ((nRow - nSelRow + nRows) % nRows) * nThick);
-                EXPECT_EQ(m_tab.ItemHitTest(CentreOf(m_tab.ItemGetClientRect(i))), i);
             }
-            // The page side begins where the rows end.
-            const RECT& rcNear = m_tab.GetNearBorderAreaRect();
-            switch (nOrient)
-            {
-            case 0: EXPECT_EQ(rcNear.top, rcArea.bottom); break;
-            case 1: EXPECT_EQ(rcNear.bottom, rcArea.top); break;
-            case 2: EXPECT_EQ(rcNear.left, rcArea.right); break;
-            default: EXPECT_EQ(rcNear.right, rcArea.left); break;
-            }
-        }
 }
 
 TEST_F(TabWndLayoutTest, InsertRemoveAndSelectionIndexTables)
@@ -385,6 +414,7 @@ TEST_F(TabWndLayoutTest, MovingAnItemKeepsEverythingItHolds)
     p->ModifyItemData(0, 1);
     int nData = 42;
     p->EventProviderSet(&nData);
+    m_tab.SelectionSet(0);
     EXPECT_FALSE(m_tab.ItemMove(0, 3));
     EXPECT_FALSE(m_tab.ItemMove(1, 1));
     ASSERT_TRUE(m_tab.ItemMove(0, 2));
@@ -396,6 +426,114 @@ TEST_F(TabWndLayoutTest, MovingAnItemKeepsEverythingItHolds)
     EXPECT_EQ(m_tab.SelectionGet(), 2);
     EXPECT_EQ(m_tab.ItemGet(0)->TextGet(), CString("b"));
     EXPECT_EQ(m_tab.ItemGet(1)->TextGet(), CString("c"));
+}
+
+// The selection stays with the item it belonged to: moving another item,
+// a disabled one too, selects nothing new.
+TEST_F(TabWndLayoutTest, MovingKeepsTheSelectionOnItsItem)
+{
+    for (const char* s : {"a", "b", "c", "d"})
+        m_tab.ItemInsert(s);
+    m_tab.ItemGet(1)->ModifyItemStyle(0, CExtTabWnd::TIS_DISABLED);
+    m_tab.SelectionSet(0);
+    struct
+    {
+        int nFrom, nTo;
+        const char* pszOrder;
+        int nSel;
+    } const moves[] = {
+        {1, 3, "acdb", 0}, // the disabled item moves
+        {0, 2, "cdab", 2}, // the selected item moves
+        {3, 0, "bcda", 3}, // the disabled item moves before the selection
+        {1, 2, "bdca", 3}, // two items behind the selection swap
+    };
+    for (const auto& m : moves)
+    {
+        SCOPED_TRACE(testing::Message() << m.nFrom << " to " << m.nTo);
+        ASSERT_TRUE(m_tab.ItemMove(m.nFrom, m.nTo, true));
+        CString sOrder;
+        for (int i = 0; i < m_tab.ItemGetCount(); ++i)
+        {
+            sOrder += m_tab.ItemGet(i)->TextGet();
+            EXPECT_EQ(m_tab.ItemGet(i)->IsSelected(), i == m.nSel) << i;
+        }
+        EXPECT_EQ(sOrder, CString(m.pszOrder));
+        EXPECT_EQ(m_tab.SelectionGet(), m.nSel);
+    }
+}
+
+namespace
+{
+// A strip whose owner changes the items while it hears of a removal.
+class CReentrantRemoveTab : public CExtTabWnd
+{
+public:
+    void OnItemsRemoving(int nIndex, int nCount, bool bBefore) override
+    {
+        m_notes.push_back({nIndex, nCount, bBefore});
+        if (bBefore && m_fnBefore)
+        {
+            auto fn = m_fnBefore;
+            m_fnBefore = nullptr;
+            fn(*this);
+        }
+    }
+    struct NOTE
+    {
+        int nIndex, nCount;
+        bool bBefore;
+        bool operator==(const NOTE& o) const
+        {
+            return nIndex == o.nIndex && nCount == o.nCount && bBefore == o.bBefore;
+        }
+    };
+    std::vector<NOTE> m_notes;
+    std::function<void(CExtTabWnd&)> m_fnBefore;
+};
+} // namespace
+
+// The owner hears of a removal before anything changes, with the number of
+// items that will really go; what it removes meanwhile is taken into account.
+TEST(TabWndItemRemoval, OwnerRemovingItemsFirstIsTakenIntoAccount)
+{
+    using NOTE = CReentrantRemoveTab::NOTE;
+    struct
+    {
+        const char* pszName;
+        int nIndex, nCount;
+        std::function<void(CExtTabWnd&)> fnBefore;
+        int nReturned;
+        const char* pszLeft;
+        std::vector<NOTE> notes; // what the owner heard after its first note
+    } const cases[] = {
+        {"nothing changes", 2, 10, nullptr, 3, "ab", {{2, 3, false}}},
+        {"owner removes the last", 2, 10, [](CExtTabWnd& t) { t.ItemRemove(4); }, 2, "ab",
+         {{4, 1, true}, {4, 1, false}, {2, 2, false}}},
+        {"owner removes all", 1, 2, [](CExtTabWnd& t) { t.ItemRemoveAll(); }, 0, "", {}},
+        {"owner removes from the start", 3, 2, [](CExtTabWnd& t) { t.ItemRemove(0, 3); }, 0, "de",
+         {{0, 3, true}, {0, 3, false}}},
+        {"owner removes before", 3, 2, [](CExtTabWnd& t) { t.ItemRemove(0); }, 1, "bcd",
+         {{0, 1, true}, {0, 1, false}, {3, 1, false}}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CReentrantRemoveTab tab;
+        for (const char* s : {"a", "b", "c", "d", "e"})
+            tab.ItemInsert(s);
+        tab.m_fnBefore = c.fnBefore;
+        EXPECT_EQ(tab.ItemRemove(c.nIndex, c.nCount), c.nReturned);
+        CString sLeft;
+        for (int i = 0; i < tab.ItemGetCount(); ++i)
+            sLeft += tab.ItemGet(i)->TextGet();
+        EXPECT_EQ(sLeft, CString(c.pszLeft));
+        EXPECT_EQ(tab.ItemGetVisibleCount(), tab.ItemGetCount());
+        ASSERT_FALSE(tab.m_notes.empty());
+        const int nReal = std::min(c.nCount, 5 - c.nIndex);
+        EXPECT_TRUE(tab.m_notes[0] == (NOTE{c.nIndex, nReal, true}));
+        const std::vector<NOTE> rest(tab.m_notes.begin() + 1, tab.m_notes.end());
+        EXPECT_TRUE(rest == c.notes) << rest.size() << " notes after the first";
+    }
 }
 
 TEST_F(TabWndLayoutTest, AccessCharacters)
