@@ -4,6 +4,7 @@
 #
 #   pictures.sh gallery DPI    the gallery plain, with hover and pressed
 #                              states, with its menu open and expanded
+#                              (at 96 DPI also in German, expanded)
 #   pictures.sh zelk DPI       Zelk's main dialog and its open system menu
 #
 # The DPI is the prefix's LogPixels (HKCU\Control Panel\Desktop), set for
@@ -77,12 +78,18 @@ check_picture() {
 
 gallery_pictures() {
   : "${GALLERY_EXE:?}"
-  local state name bmp rc
-  for state in plain hover,pressed menu expanded; do
-    name="gallery-$dpi-${state/,/-}"
+  local state name bmp rc lang
+  local -a runs=(plain hover,pressed menu expanded)
+  # Once in German (the kit's custom-language mode), at 96 DPI.
+  [[ "$dpi" == 96 ]] && runs+=(1031:expanded)
+  for state in "${runs[@]}"; do
+    lang=""
+    if [[ "$state" == *:* ]]; then lang=${state%%:*}; state=${state#*:}; fi
+    name="gallery-$dpi${lang:+-$lang}-${state/,/-}"
     bmp="$out/$name.bmp"
     rm -f "$bmp"
-    wine "$GALLERY_EXE" --state "$state" --shot "$(winepath -w "$bmp" 2>/dev/null)" </dev/null >"$out/$name.out" 2>&1
+    wine "$GALLERY_EXE" ${lang:+--lang "$lang"} --state "$state" --shot "$(winepath -w "$bmp" 2>/dev/null)" \
+      </dev/null >"$out/$name.out" 2>&1
     rc=$?
     if [[ $rc != 0 || ! -s "$bmp" ]]; then
       echo "FAIL $name: the gallery ended with $rc and wrote no picture: $(tr -d '\r' <"$out/$name.out")"
