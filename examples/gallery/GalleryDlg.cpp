@@ -369,7 +369,7 @@ void CGalleryDlg::OnTimer(UINT_PTR nIDEvent)
     case STEP_SHOT:
         if (m_options.IsShot())
         {
-            // The ending deletes the timer's owner: nothing after this call.
+            // Ends the dialog, and with it the program.
             TakeShotAndEnd();
             return;
         }
