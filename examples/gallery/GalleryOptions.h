@@ -1,0 +1,33 @@
+// The gallery's command line.
+//
+//   --lang LANGID   the kit's custom-language mode in that language (decimal
+//                   or 0x hex: 1031 or 0x0407 is German); 1033 is the
+//                   fallback for anything the language lacks
+//   --state LIST    what the program itself freezes, comma-separated:
+//                   plain (nothing), hover, pressed, menu (the popup menu
+//                   open), expanded (the menu open and expanded)
+//   --shot FILE     write a picture of the window (and of an open menu with
+//                   its shadow) to FILE as a 24-bit BMP and exit with 0
+//   --scale PERCENT accepted for the per-window scale; the kit still takes
+//                   its scale from the system DPI (the prefix's LogPixels),
+//                   so the value is reported and otherwise ignored
+#pragma once
+#include <string>
+#include <vector>
+
+struct GALLERY_OPTIONS_t
+{
+    unsigned short m_nLangID = 0; // 0: the default mode
+    bool m_bHover = false;
+    bool m_bPressed = false;
+    bool m_bMenuOpen = false;
+    bool m_bMenuExpanded = false;
+    int m_nScalePercent = 0;      // 0: not given
+    std::string m_sShotFile;      // empty: stay open
+
+    bool IsShot() const { return !m_sShotFile.empty(); }
+};
+
+// Reads argv[1..]; false with the reason in sError for anything it does not
+// understand (an unknown option, a missing or malformed value).
+bool stat_ParseGalleryOptions(const std::vector<std::string>& args, GALLERY_OPTIONS_t& options, std::string& sError);
