@@ -185,9 +185,9 @@ protected:
                 if (bSub != (m_pRow->notif == N_PREPARE_SUB))
                     return 0;
             }
-            const LRESULT lOdd = Act(pGiven, pData, NULL);
-            if (m_action == A_ODD_ANSWER)
-                return lOdd;
+            const LRESULT lAnswer = Act(pGiven, pData, NULL);
+            if (m_action == A_ODD_ANSWER || m_action == A_CANCEL)
+                return lAnswer;
             if (message == kWmCancelMode)
                 return CWnd::WindowProc(message, wParam, lParam);
             return 0;
@@ -231,8 +231,12 @@ protected:
         switch (m_action)
         {
         case A_CANCEL:
+            // The preparation is refused as well, through the record and by
+            // the answer handlers of old gave.
             CExtPopupMenuWnd::CancelMenuTracking();
-            break;
+            if (pData != NULL)
+                pData->m_nFlags |= CExtPopupMenuWnd::MsgPrepareMenuData_t::PMF_CANCEL;
+            return 1;
         case A_DELETE_MENU:
         {
             CExtPopupMenuWnd* pMenu = pGiven != NULL ? pGiven : CExtPopupMenuWnd::GetSite().GetTopMenu();
@@ -384,9 +388,28 @@ protected:
     UINT_PTR m_nWatchdog = 0;
 };
 
+// Where the child notes each cell before running it, so that the parent can
+// name the cell that crashed.
+std::string stat_ProgressFile()
+{
+    char szDir[MAX_PATH] = "";
+    ::GetTempPathA(MAX_PATH, szDir);
+    return std::string(szDir) + "quarvel-hostile-receiver-cells.txt";
+}
+
+LONG WINAPI stat_EndOnCrash(EXCEPTION_POINTERS*)
+{
+    ::TerminateProcess(::GetCurrentProcess(), 3);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
 // Run only in the child process started below.
 TEST_F(HostileReceiverChild, DISABLED_Table)
 {
+    // A crash ends the child at once instead of waiting in an error dialog.
+    ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    ::SetUnhandledExceptionFilter(&stat_EndOnCrash);
+    FILE* pProgress = std::fopen(stat_ProgressFile().c_str(), "w");
     // What the first showings make once and keep is no leak.
     for (const Row& row : kRows)
         RunCell(row, A_ODD_ANSWER, false, true);
@@ -396,12 +419,17 @@ TEST_F(HostileReceiverChild, DISABLED_Table)
             {
                 const std::string strCell =
                     std::string(row.pszName) + " x " + kActionNames[nAction] + (bSync ? " (synchronous)" : "");
-                // Printed first, so that a crash shows where it happened.
-                std::printf("[ CELL     ] %s\n", strCell.c_str());
-                std::fflush(stdout);
+                // Noted first, so that a crash shows where it happened.
+                if (pProgress != NULL)
+                {
+                    std::fprintf(pProgress, "%s\n", strCell.c_str());
+                    std::fflush(pProgress);
+                }
                 SCOPED_TRACE(strCell);
                 RunCell(row, (Action)nAction, bSync);
             }
+    if (pProgress != NULL)
+        std::fclose(pProgress);
 }
 
 // Runs this test program again with only the given disabled tests; its exit
@@ -435,7 +463,19 @@ DWORD RunChildTests(const char* pszFilter, DWORD dwLimitMs)
 
 TEST(HostileReceiver, EveryNotificationAgainstEveryHostileAction)
 {
-    EXPECT_EQ(0u, RunChildTests("HostileReceiverChild.DISABLED_Table", 300000))
-        << "the table failed or crashed in the child process: its output above names the cell";
+    const std::string strProgress = stat_ProgressFile();
+    ::DeleteFileA(strProgress.c_str());
+    const DWORD dwExit = RunChildTests("HostileReceiverChild.DISABLED_Table", 60000);
+    std::string strLast;
+    if (FILE* p = std::fopen(strProgress.c_str(), "r"))
+    {
+        char sz[256];
+        while (std::fgets(sz, sizeof(sz), p) != NULL)
+            strLast = sz;
+        std::fclose(p);
+    }
+    ::DeleteFileA(strProgress.c_str());
+    EXPECT_EQ(0u, dwExit) << "the table failed (1), crashed (3) or hung (99) in the child process; last cell: "
+                          << strLast;
 }
 } // namespace
