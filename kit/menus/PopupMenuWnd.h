@@ -19,8 +19,11 @@
 // site deletes the menu, with all of its sub-menus, when the sequence ends
 // (CExtPopupMenuSite::Close) - never while code of any menu is still on the
 // stack: menu code that can reach Close runs inside a CMenuCodeScope, and a
-// Close made within such a scope only marks the menu, which is then
-// emptied, destroyed and deleted when the outermost scope ends. A menu whose
+// Close made within such a scope takes the menu's windows down at once but
+// deletes the object only when the outermost scope ends. A Close that comes
+// while the menu's own tracking has not answered yet (a handler of its
+// preparation cancelled, or opened another menu) deletes nothing: tracking
+// then answers false and the menu is the caller's again. A menu whose
 // filling failed was never handed over: its caller deletes it.
 //
 // Every menu object is in the process-wide list of menus for its lifetime
