@@ -191,9 +191,18 @@ bool CExtPopupMenuWnd::TrackShow(UINT nFlags, int x, int y, const RECT* pExclude
     const bool bInSite = stat_IsInSite(nFlags);
     if (bInSite)
     {
+        // A sequence opened meanwhile (by the capture holder) ends here, not
+        // inside SetTopMenu, where its owner's code could delete this menu
+        // just before the site takes it.
+        if (!site.IsEmpty())
+        {
+            if (site.IsShutdownMode())
+                return false;
+            site.Close();
+            if (!alive.IsAlive())
+                return false;
+        }
         if (site.IsShutdownMode() || !site.SetTopMenu(this))
-            return false;
-        if (!alive.IsAlive())
             return false;
         site.m_pMenuInShowing = this;
         // Kept for the end of the sequence, whether or not the caller waits.
