@@ -398,8 +398,9 @@ protected:
     bool TrackShow(UINT nFlags, int x, int y, const RECT* pExclude, void* pCookie, UINT* pResultCmd,
                    bool bCookieIsObject);
     // The alignment of a sub-menu: 0 below a parent tracked with an
-    // alignment or below the top level; deeper down, the side the parent
-    // went to from its own parent (3 to the left, 1 to the right).
+    // alignment (3 when it is right-to-left and opened below or above its
+    // opener) or below the top level; deeper down, the side the parent went
+    // to from its own parent (3 to the left, 1 to the right).
     int GetSubMenuAlignment() const;
     // The reference area for a placement.
     CRect GetPlacementArea(const RECT* pExclude, POINT pt) const;

@@ -582,17 +582,24 @@ TEST_F(PopupMenuTrackTest, DeeperSubMenusKeepTheSideTheirParentWentTo)
     {
         const char* lpszName;
         bool bNearRightEdge;
+        bool bRightToLeft; // tracked below a point, in the middle of the area
+        bool bSubGoesLeft;
         bool bDeepGoesLeft;
-    } cases[] = {{"room on the right", false, false}, {"at the right edge", true, true}};
+    } cases[] = {{"room on the right", false, false, false, false},
+                 {"at the right edge", true, false, true, true},
+                 {"right to left", false, true, true, true}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.lpszName);
         CTestMenu* pMenu = new CTestMenu;
+        pMenu->m_bRightToLeft = c.bRightToLeft;
         pMenu->CreatePopupMenu(m_hWnd);
         ASSERT_TRUE(pMenu->UpdateFromMenu(m_hWnd, &menu, false, true, true));
         const int cxMenu = pMenu->CalcMenuWindowSize().cx;
-        const int x = c.bNearRightEdge ? rcWork.right - cxMenu - 2 : rcWork.left + 20;
-        ASSERT_TRUE(pMenu->TrackPopupMenu(0x100 | kNoCmdUI, x, rcWork.top + 40));
+        int x = c.bNearRightEdge ? rcWork.right - cxMenu - 2 : rcWork.left + 20;
+        if (c.bRightToLeft)
+            x = (rcWork.left + rcWork.right) / 2;
+        ASSERT_TRUE(pMenu->TrackPopupMenu(0x100 | kNoCmdUI | (c.bRightToLeft ? 4u : 0u), x, rcWork.top + 40));
         CExtPopupMenuWnd::CMenuCodeScope scope;
         ASSERT_TRUE(pMenu->OpenSubMenu(1, true));
         CExtPopupMenuWnd* pSub = pMenu->ItemGetPopup(1);
@@ -602,7 +609,7 @@ TEST_F(PopupMenuTrackTest, DeeperSubMenusKeepTheSideTheirParentWentTo)
         ::GetWindowRect(pMenu->GetSafeHwnd(), &rcTop);
         ::GetWindowRect(pSub->GetSafeHwnd(), &rcSub);
         ::GetWindowRect(pDeep->GetSafeHwnd(), &rcDeep);
-        EXPECT_EQ(c.bNearRightEdge, rcSub.left < rcTop.left) << "the sub-menu's own side";
+        EXPECT_EQ(c.bSubGoesLeft, rcSub.left < rcTop.left) << "the sub-menu's own side";
         EXPECT_EQ(c.bDeepGoesLeft, rcDeep.left < rcSub.left);
         EXPECT_EQ(c.bDeepGoesLeft, rcDeep.right <= rcSub.left + pSub->GetShadowSize() + 1);
         pMenu->EndSequence(0);
