@@ -352,6 +352,11 @@ protected:
         PumpPending();
         CExtPopupMenuWnd::CancelMenuTracking();
         PumpPending();
+        // A showing that the preparation or the command-UI update cancelled,
+        // or took the receiver from, or replaced by another menu, answers
+        // false; the menu is shown (or gone from the caller) otherwise.
+        if (row.notif == N_PREPARE_TOP || row.notif == N_CMD_UI)
+            EXPECT_EQ(action == A_DELETE_MENU || action == A_ODD_ANSWER, bTracked);
         // The ownership rule, as a caller follows it.
         if (!bTracked)
         {
