@@ -207,10 +207,14 @@ void ComposeNoise(const ANIMATION_FRAME_t& f)
 }
 
 // Cells of 32 by 32 pixels; rows and columns count from the buffer's first
-// stored row (the bottom one) and its left column. A row of a cell that the
-// progress has not reached yet shows the background; in the rows reached,
-// the columns reached show the finished picture, so a box grows in every
-// cell until it fills it at 100 %.
+// stored row (the bottom one) and its left column. A row or a column of a
+// cell is reached once its share of the cell (r * 100 / 32, integer
+// division) is below the progress. Rows not reached show the background; in
+// the rows reached, the columns reached show the finished picture, so a box
+// grows from the cell's corner in both directions until it fills the cell
+// at 100 %. (Testing rows by 100 - r * 100 / 32 instead would reach them
+// from the far side and leave only one row of each cell showing the menu at
+// 100 %: the boxes would flatten into lines just before the menu appears.)
 void ComposeBoxes(const ANIMATION_FRAME_t& f, int p)
 {
     for (int row = 0; row < f.cy; ++row)
