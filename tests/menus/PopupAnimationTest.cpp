@@ -8,7 +8,6 @@
 #include "PopupMenuTrackSupport.h"
 #include "Pump.h"
 #include <gtest/gtest.h>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
