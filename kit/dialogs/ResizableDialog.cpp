@@ -31,6 +31,21 @@ HWND stat_EdgeChild(HWND hWnd, bool bLast)
     return ::GetWindow(hWndFirst, GW_HWNDLAST);
 }
 
+// Whether the Tab search looks for tab stops inside hWnd: a window that
+// declares itself a control parent, or a nested dialog. DS_CONTROL counts
+// only on a window of the dialog class: on other classes the same style bit
+// means something else (BS_VCENTER, ES_OEMCONVERT, CBS_NOINTEGRALHEIGHT,
+// LBS_WANTKEYBOARDINPUT, ...), and such controls are tab stops themselves.
+bool stat_IsTabContainer(HWND hWnd)
+{
+    if ((::GetWindowLongPtrA(hWnd, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) != 0)
+        return true;
+    if ((::GetWindowLongPtrA(hWnd, GWL_STYLE) & DS_CONTROL) == 0)
+        return false;
+    char szClass[16] = {};
+    return ::GetClassNameA(hWnd, szClass, (int)sizeof(szClass)) > 0 && ::lstrcmpA(szClass, "#32770") == 0;
+}
+
 // The mnemonic seam: whether a child takes the mnemonic ch, and what a key
 // message does to it. Plain push buttons, check boxes and radio buttons are
 // handled the way the dialog manager handles them; the kit's push button
@@ -129,8 +144,7 @@ HWND stat_FindNextTabStop(HWND hWndTop, HWND hWndContainer, HWND hWndCurrent, bo
         if (!::IsWindowVisible(hWnd) || !::IsWindowEnabled(hWnd))
             continue;
         const DWORD dwStyle = (DWORD)::GetWindowLongPtrA(hWnd, GWL_STYLE);
-        const DWORD dwExStyle = (DWORD)::GetWindowLongPtrA(hWnd, GWL_EXSTYLE);
-        if ((dwStyle & DS_CONTROL) != 0 || (dwExStyle & WS_EX_CONTROLPARENT) != 0)
+        if (stat_IsTabContainer(hWnd))
         {
             HWND hWndFound = stat_FindNextTabStop(hWndTop, hWnd, NULL, bBackward);
             if (hWndFound != NULL)

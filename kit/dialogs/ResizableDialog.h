@@ -4,7 +4,7 @@
 // over the resource-aware dialog and adds what a dialog needs to live inside
 // other windows as well as on its own:
 //   - Tab and Shift+Tab move the focus across nested child dialogs
-//     (DS_CONTROL or WS_EX_CONTROLPARENT containers) of the whole top-level
+//     (WS_EX_CONTROLPARENT windows, or DS_CONTROL dialogs) of the whole top-level
 //     window, wrapping at its ends;
 //   - the mnemonic keys of push buttons focus them on key down and click
 //     them on key up;
