@@ -79,12 +79,3 @@ private:
 // top-level window hWndTop, searching nested containers, wrapping at the
 // ends; NULL when there is none.
 HWND stat_FindNextTabStop(HWND hWndTop, HWND hWndContainer, HWND hWndCurrent, bool bBackward);
-
-// The character a key would type, upper-cased, for mnemonic matching: the
-// key translated with the present keyboard state (Alt left out) and the
-// keyboard layout of hWnd's thread; 0 when the key types nothing.
-TCHAR stat_MnemonicCharFromKey(HWND hWnd, UINT nVirtualKey);
-
-// The window text's mnemonic (the character after a single '&'),
-// upper-cased; 0 when there is none.
-TCHAR stat_MnemonicOfText(LPCTSTR lpszText);

@@ -303,23 +303,6 @@ TEST(Mnemonics, ModifiersDisabledAndHiddenButtonsAndEditFocus)
     EXPECT_EQ(std::vector<UINT>{21}, f.dlg.m_arrClicks);
 }
 
-TEST(Mnemonics, CharacterOfTheKeyAndOfTheText)
-{
-    EXPECT_EQ('A', stat_MnemonicOfText("&alpha"));
-    EXPECT_EQ('-', stat_MnemonicOfText("Minus &-"));
-    EXPECT_EQ('B', stat_MnemonicOfText("Fish && &bread"));
-    EXPECT_EQ(0, stat_MnemonicOfText("No mnemonic &&"));
-    EXPECT_EQ(0, stat_MnemonicOfText("Trailing &"));
-    EXPECT_EQ(0, stat_MnemonicOfText(NULL));
-    CWnd wnd;
-    ASSERT_TRUE(CreateTestPopup(wnd, "Keys"));
-    EXPECT_EQ('A', stat_MnemonicCharFromKey(wnd.GetSafeHwnd(), 'A'));
-    EXPECT_EQ('7', stat_MnemonicCharFromKey(wnd.GetSafeHwnd(), '7'));
-    EXPECT_EQ('-', stat_MnemonicCharFromKey(wnd.GetSafeHwnd(), VK_OEM_MINUS));
-    EXPECT_EQ(0, stat_MnemonicCharFromKey(wnd.GetSafeHwnd(), VK_F5));
-    wnd.DestroyWindow();
-}
-
 // ---------------------------------------------------------------------------
 // Enter, Escape and focus restore
 
