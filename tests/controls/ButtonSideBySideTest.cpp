@@ -13,6 +13,7 @@
 //     of handing it to the system's procedure (which would take the capture
 //     and paint); the state the parent can read stays the same.
 #include "ButtonTestSupport.h"
+#include "WndTestUtil.h"
 
 #include <memory>
 #include <sstream>
@@ -154,6 +155,7 @@ public:
         {
             Perform(s);
             PumpTranslatedFor(80);
+            m_pMenuGuard.reset();
             snapshots.push_back(std::string(StepName(s)) + ": " + Snapshot());
         }
         // Leave nothing held for the next run.
@@ -244,6 +246,9 @@ private:
             SendKey(VK_MENU, false);
             break;
         case Step::AltUp:
+            // Should the key between have gone astray, a lone Alt would
+            // open the system menu's modal loop: it is ended again.
+            m_pMenuGuard.reset(new CDeferredCall([] { ::EndMenu(); }, 400));
             SendKey(VK_MENU, true);
             break;
         case Step::MnemonicDown:
@@ -302,6 +307,7 @@ private:
     CPairDlgT<TDialog> m_dlg;
     HWND m_hEdit = NULL, m_hOther = NULL, m_hSystem = NULL, m_hKit = NULL, m_hTarget = NULL;
     std::unique_ptr<CExtButton> m_pKit;
+    std::unique_ptr<CDeferredCall> m_pMenuGuard;
     WORD m_chMnemonic = 'S';
 };
 
