@@ -908,6 +908,10 @@ LRESULT CExtButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DESTROY:
         StopClient(static_cast<CExtAnimationClient*>(this));
         ClearFrames();
+        // A BM_CLICK or key press that destroys the button leaves nothing
+        // pending for a window attached later.
+        m_bInClickMessage = false;
+        m_nMnemonicKeyDown = 0;
         break;
     default:
         break;
