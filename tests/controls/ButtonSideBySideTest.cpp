@@ -323,7 +323,9 @@ void RunAllRows(const char* pszDialog)
         const std::vector<std::string> system = pair.Run(row, false);
         const std::vector<std::string> kit = pair.Run(row, true);
         if (row.nSystemClicks >= 0)
+        {
             EXPECT_EQ(row.nSystemClicks, pair.SystemClicks(system)) << system.back();
+        }
         ASSERT_EQ(system.size(), kit.size());
         for (size_t i = 0; i < system.size(); ++i)
             EXPECT_EQ(system[i], kit[i]) << "step " << i;
