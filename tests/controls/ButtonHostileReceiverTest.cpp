@@ -41,6 +41,29 @@ enum class Action
     OpenKitMenu
 };
 
+// Counts the access violations raised while it lives, seen before any
+// handler: the system swallows a fault inside a window procedure that it
+// called itself (BM_CLICK's press and release), so a read of freed memory
+// there would otherwise pass unnoticed.
+class CFaultCounter
+{
+public:
+    CFaultCounter() : m_hHandler(::AddVectoredExceptionHandler(1, &Handler)) { s_nFaults = 0; }
+    ~CFaultCounter() { ::RemoveVectoredExceptionHandler(m_hHandler); }
+    int Faults() const { return s_nFaults; }
+
+private:
+    static LONG CALLBACK Handler(EXCEPTION_POINTERS* pInfo)
+    {
+        if (pInfo->ExceptionRecord->ExceptionCode == EXCEPTION_ACCESS_VIOLATION)
+            ++s_nFaults;
+        return EXCEPTION_CONTINUE_SEARCH;
+    }
+    PVOID m_hHandler;
+    static int s_nFaults;
+};
+int CFaultCounter::s_nFaults = 0;
+
 // A button that counts how many of its kind are alive.
 class CCountedButton : public CExtButton
 {
@@ -255,7 +278,11 @@ TEST(ButtonHostileReceiver, EveryNotificationSurvivesEveryActionAndLeavesNothing
             }
             ASSERT_TRUE(MakeActive(hDlg, ::GetDlgItem(hDlg, IDC_PAIR_OTHER)));
 
-            Trigger(notification, hButton);
+            {
+                CFaultCounter faults;
+                Trigger(notification, hButton);
+                EXPECT_EQ(0, faults.Faults()) << "no access violation, not even a swallowed one";
+            }
             EXPECT_TRUE(pDlg->m_bFired) << "the notification came";
 
             CExtPopupMenuWnd::CancelMenuTracking();
