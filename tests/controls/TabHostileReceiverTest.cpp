@@ -236,6 +236,8 @@ void RunStandaloneCase(int nNote, int nAction, bool bCheckFootprint)
         case NOTE_SELECTION_CHANGED: ClickAt(ptItem2, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP); break;
         default: ClickAt(ptClose1, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP); break;
         }
+        // Real input arrives when the display server delivers it.
+        PumpUntil([&]() { return !bAlive || !pTab->m_fnAction; }, 3000);
         PumpPending(100);
         if (bAlive)
         {
@@ -306,6 +308,8 @@ void RunContainerCase(int nNote, int nAction, bool bCheckFootprint)
         case NOTE_CLOSE_CLICKED: ClickAt(ptClose1, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP); break;
         default: ClickAt(ptItem2, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP); break;
         }
+        // Real input arrives when the display server delivers it.
+        PumpUntil([&]() { return !bStripAlive || !pTab->m_fnAction; }, 3000);
         PumpPending(100);
         CExtPopupMenuWnd::CancelMenuTracking();
         PumpPending(50);
