@@ -218,7 +218,7 @@ int main()
     Program* const programs[3] = {&ref, &off, &zelk};
     std::vector<double> samples[3];
 
-    const int nRounds = 3, nOpeningsPerRound = 5;
+    const int nRounds = 2, nOpeningsPerRound = 6;
     for (int nRound = 0; nRound < nRounds; ++nRound)
     {
         for (int i = 0; i < 3; ++i)
