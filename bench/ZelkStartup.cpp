@@ -12,60 +12,17 @@
 // programs alternate; every start of Zelk is a first start (its registry key
 // is removed before it and at the end).
 #include "BenchCommon.h"
+#include "BenchProcess.h"
 
 #include <string>
 
 namespace
 {
-std::string ProgramDir()
-{
-    char szPath[MAX_PATH] = {};
-    ::GetModuleFileNameA(NULL, szPath, MAX_PATH);
-    std::string s(szPath);
-    const size_t n = s.find_last_of("\\/");
-    return n == std::string::npos ? std::string() : s.substr(0, n + 1);
-}
-
-void RemoveZelkKey()
-{
-    ::RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Zelk");
-}
-
-struct FindData
-{
-    DWORD dwProcessId;
-    HWND hWnd;
-};
-
-BOOL CALLBACK FindDialog(HWND hWnd, LPARAM lParam)
-{
-    FindData* pData = (FindData*)lParam;
-    DWORD dwPid = 0;
-    ::GetWindowThreadProcessId(hWnd, &dwPid);
-    char szTitle[16] = {};
-    if (dwPid == pData->dwProcessId && ::IsWindowVisible(hWnd) && ::GetWindowTextA(hWnd, szTitle, 16) > 0 &&
-        ::lstrcmpA(szTitle, "Zelk") == 0)
-    {
-        pData->hWnd = hWnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-COLORREF MixPerMille(COLORREF a, COLORREF b, int w)
-{
-    auto ch = [&](int shift) {
-        const int va = (a >> shift) & 0xFF, vb = (b >> shift) & 0xFF;
-        return (COLORREF)(((w * va + (1000 - w) * vb + 500) / 1000) & 0xFF) << shift;
-    };
-    return ch(0) | ch(8) | ch(16);
-}
-
 // Starts the program, returns the microseconds until its dialog shows clrFace
 // at the probe pixel (negative on failure), then closes it.
 double TimeOneStart(const std::string& strExe, COLORREF clrFace)
 {
-    RemoveZelkKey();
+    BenchRemoveZelkKey();
     STARTUPINFOA si = {};
     si.cb = sizeof(si);
     PROCESS_INFORMATION pi = {};
@@ -75,17 +32,17 @@ double TimeOneStart(const std::string& strExe, COLORREF clrFace)
         return -1;
     double tPainted = -1;
     HDC hScreen = ::GetDC(NULL);
-    FindData data = {pi.dwProcessId, NULL};
+    HWND hDlg = NULL;
     while (BenchNowMicroseconds() - t0 < 30e6)
     {
-        if (data.hWnd == NULL)
-            ::EnumWindows(FindDialog, (LPARAM)&data);
-        if (data.hWnd != NULL)
+        if (hDlg == NULL)
+            hDlg = BenchFindTopLevel(pi.dwProcessId, "Zelk");
+        if (hDlg != NULL)
         {
             RECT rc = {};
-            ::GetClientRect(data.hWnd, &rc);
+            ::GetClientRect(hDlg, &rc);
             POINT pt = {rc.right - 4, rc.bottom - 4};
-            ::ClientToScreen(data.hWnd, &pt);
+            ::ClientToScreen(hDlg, &pt);
             if (rc.right > 8 && ::GetPixel(hScreen, pt.x, pt.y) == clrFace)
             {
                 tPainted = BenchNowMicroseconds();
@@ -96,8 +53,8 @@ double TimeOneStart(const std::string& strExe, COLORREF clrFace)
             break;
     }
     ::ReleaseDC(NULL, hScreen);
-    if (data.hWnd != NULL)
-        ::PostMessageA(data.hWnd, WM_CLOSE, 0, 0);
+    if (hDlg != NULL)
+        ::PostMessageA(hDlg, WM_CLOSE, 0, 0);
     if (::WaitForSingleObject(pi.hProcess, 10000) != WAIT_OBJECT_0)
         ::TerminateProcess(pi.hProcess, 3);
     ::CloseHandle(pi.hThread);
@@ -109,11 +66,11 @@ double TimeOneStart(const std::string& strExe, COLORREF clrFace)
 // An argument names another Zelk.exe to time (to compare builds).
 int main(int argc, char** argv)
 {
-    const std::string strDir = ProgramDir();
+    const std::string strDir = BenchProgramDir();
     const std::string strZelk = argc > 1 ? std::string(argv[1]) : strDir + "..\\Zelk.exe";
     const std::string strRef = strDir + "zelk_dialog_reference.exe";
-    const COLORREF clrRefFace = ::GetSysColor(COLOR_3DFACE);
-    const COLORREF clrZelkFace = MixPerMille(::GetSysColor(COLOR_WINDOW), clrRefFace, 165);
+    const COLORREF clrRefFace = BenchSystemDialogFace();
+    const COLORREF clrZelkFace = BenchKitDialogFace();
 
     const int nWarmup = 2, nReps = 11;
     std::vector<double> zelk, ref;
@@ -125,7 +82,7 @@ int main(int argc, char** argv)
         {
             std::fprintf(stderr, "ZelkStartup: a start did not paint its dialog (Zelk %.0f, reference %.0f)\n", tZelk,
                          tRef);
-            RemoveZelkKey();
+            BenchRemoveZelkKey();
             return 1;
         }
         if (i >= 0)
@@ -134,7 +91,7 @@ int main(int argc, char** argv)
             ref.push_back(tRef / 1000.0);
         }
     }
-    RemoveZelkKey();
+    BenchRemoveZelkKey();
     BenchRow("Zelk start to main dialog painted (vs system dialog)", "ms", BenchSummarize(zelk),
              BenchSummarize(ref), 1.2);
     return 0;
