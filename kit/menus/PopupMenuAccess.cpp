@@ -2,6 +2,7 @@
 #include "PopupMenuAccess.h"
 #include "PopupMenuWnd.h"
 #include "access/Access.h"
+#include <map>
 #include <set>
 
 namespace
@@ -13,12 +14,12 @@ bool stat_HasExpandButton(const CExtPopupMenuWnd* pMenu)
     return pMenu->HasHiddenItems() && !pMenu->IsExpanded();
 }
 
-// Menu windows that raised the start of a sequence, so that only those
-// raise its end.
-std::set<HWND>& stat_SequenceStarts()
+// Top-level menu windows that raised the start of a sequence, with the
+// window the sequence was raised for, so that only those raise its end.
+std::map<HWND, HWND>& stat_SequenceStarts()
 {
-    static std::set<HWND> set;
-    return set;
+    static std::map<HWND, HWND> map;
+    return map;
 }
 
 // Menu windows that raised the start of their popup.
@@ -295,8 +296,11 @@ long ChildIdOf(CExtPopupMenuWnd* pMenu, int nIndex)
 void OnShown(CExtPopupMenuWnd* pMenu)
 {
     const HWND hWnd = pMenu->GetSafeHwnd();
-    if (pMenu->m_pWndParentMenu == NULL && stat_SequenceStarts().insert(hWnd).second)
-        CExtAccess::NotifyEvent(EVENT_SYSTEM_MENUSTART, hWnd);
+    // The start and the end of a sequence belong to the window that opened
+    // the menu, as for the system's context menus.
+    const HWND hWndOwner = pMenu->m_hWndCmdReceiver;
+    if (pMenu->m_pWndParentMenu == NULL && stat_SequenceStarts().insert({hWnd, hWndOwner}).second)
+        CExtAccess::NotifyEvent(EVENT_SYSTEM_MENUSTART, hWndOwner);
     if (stat_PopupStarts().insert(hWnd).second)
         CExtAccess::NotifyEvent(EVENT_SYSTEM_MENUPOPUPSTART, hWnd);
     OnCurrentChanged(pMenu);
@@ -323,13 +327,17 @@ void OnExpanded(CExtPopupMenuWnd* pMenu)
 
 void OnHiding(CExtPopupMenuWnd* pMenu)
 {
-    // Raised while the window is still on the screen: a hidden window's
-    // events do not reach every listener.
+    // Raised while the window is still on the screen, before it goes.
     const HWND hWnd = pMenu->GetSafeHwnd();
     if (stat_PopupStarts().erase(hWnd) != 0)
         CExtAccess::NotifyEvent(EVENT_SYSTEM_MENUPOPUPEND, hWnd);
-    if (stat_SequenceStarts().erase(hWnd) != 0)
-        CExtAccess::NotifyEvent(EVENT_SYSTEM_MENUEND, hWnd);
+    auto it = stat_SequenceStarts().find(hWnd);
+    if (it != stat_SequenceStarts().end())
+    {
+        const HWND hWndOwner = it->second;
+        stat_SequenceStarts().erase(it);
+        CExtAccess::NotifyEvent(EVENT_SYSTEM_MENUEND, hWndOwner);
+    }
 }
 
 void OnDestroy(CExtPopupMenuWnd* pMenu)

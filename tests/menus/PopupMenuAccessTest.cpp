@@ -174,14 +174,14 @@ TEST_F(PopupMenuAccessTest, SequenceRaisesTheEventsOfTheSystemMenus)
     const std::vector<std::pair<DWORD, long>> expected = {
         {EVENT_SYSTEM_MENUSTART, 0},    {EVENT_SYSTEM_MENUPOPUPSTART, 0}, {EVENT_OBJECT_FOCUS, 1},
         {EVENT_OBJECT_FOCUS, 2},        {EVENT_OBJECT_STATECHANGE, 4},    {EVENT_OBJECT_STATECHANGE, 7},
-        {EVENT_OBJECT_REORDER, 0},
+        {EVENT_OBJECT_REORDER, 0},      {EVENT_SYSTEM_MENUEND, 0},
     };
-    // The ends of the popup and of the sequence are raised as the window
-    // goes, but this Wine delivers no event of a window in its destruction,
-    // so they are not asked for here.
+    // The popup's end is raised as its window goes, but this Wine drops the
+    // events of a window that is gone when they are delivered, so it is not
+    // asked for here. The sequence belongs to the receiver, which stays.
     std::vector<std::pair<DWORD, long>> got;
     for (const EVENT_t& e : g_events)
-        if (e.hWnd == hWnd)
+        if (e.hWnd == hWnd || e.hWnd == m_hWnd)
             got.push_back({e.dwEvent, e.nChild});
     EXPECT_EQ(expected, got);
 }
