@@ -103,16 +103,71 @@ void CExtPopupMenuSite::Close()
     m_pTopMenu = NULL;
     if (pMenu != NULL)
     {
-        // No frame windows here: the prompt goes to the owner itself.
-        HWND hWndOwner = pMenu->m_hWndCmdReceiver;
-        if (CExtPopupMenuWnd::CMenuCodeScope::IsActive())
-            stat_PendingMenus().AddTail(pMenu);
+        pMenu->m_dwTrackFlags |= CExtPopupMenuWnd::TMF_CLOSING;
+        if (pMenu == m_pMenuInShowing)
+        {
+            // Its tracking has not answered yet: it will answer false, take
+            // down what it has shown, and leave the menu to its caller.
+            m_pMenuInShowing = NULL;
+        }
         else
-            stat_DestroyMenu(pMenu);
-        if (hWndOwner != NULL && ::IsWindow(hWndOwner))
-            ::SendMessageA(hWndOwner, kMsgSetMessageString, kIdsIdleMessage, 0);
+        {
+            // No frame windows here: the prompt goes to the owner itself.
+            HWND hWndOwner = pMenu->m_hWndCmdReceiver;
+            if (CExtPopupMenuWnd::CMenuCodeScope::IsActive())
+            {
+                // Deleted once menu code has left the stack; its windows go
+                // now, so that nothing of the ended sequence stays on screen
+                // or gets input meanwhile.
+                stat_PendingMenus().AddTail(pMenu);
+                pMenu->CloseSubMenu();
+                pMenu->DestroyWindow();
+            }
+            else
+                stat_DestroyMenu(pMenu);
+            if (hWndOwner != NULL && ::IsWindow(hWndOwner))
+                ::SendMessageA(hWndOwner, kMsgSetMessageString, kIdsIdleMessage, 0);
+        }
     }
     m_bShuttingDown = false;
+}
+
+void CExtPopupMenuSite::OnMenuDeleted(CExtPopupMenuWnd* pMenu)
+{
+    if (m_pAnimatingMenu == pMenu)
+        m_pAnimatingMenu = NULL;
+    if (m_pMenuInShowing == pMenu)
+        m_pMenuInShowing = NULL;
+    if (m_pTopMenu == pMenu)
+    {
+        m_pTopMenu = NULL;
+        m_pResultCmd = NULL;
+        RemoveHooks();
+    }
+    // A menu waiting for deletion that someone else deleted first.
+    CTypedPtrList<CPtrList, CExtPopupMenuWnd*>& list = stat_PendingMenus();
+    POSITION pos = list.Find(pMenu);
+    if (pos != NULL)
+        list.RemoveAt(pos);
+}
+
+void CExtPopupMenuSite::OnWindowDestroying(HWND hWnd)
+{
+    if (IsEmpty() || IsShutdownMode() || hWnd == NULL || m_pTopMenu->IsClosing())
+        return;
+    // The receiver, or a window above it (parent or owner, at any level);
+    // the bound guards against chains that loop.
+    bool bEnds = false;
+    HWND h = m_pTopMenu->m_hWndCmdReceiver;
+    for (int nStep = 0; h != NULL && nStep < 256 && !bEnds; ++nStep)
+    {
+        bEnds = h == hWnd;
+        h = (::GetWindowLongPtrA(h, GWL_STYLE) & WS_CHILD) != 0 ? ::GetParent(h) : ::GetWindow(h, GW_OWNER);
+    }
+    // The system ends its own menus the same way when their owner goes: the
+    // sequence ends before the window does, so no message reaches it dead.
+    if (bEnds)
+        Close();
 }
 
 void CExtPopupMenuSite::stat_DestroyMenu(CExtPopupMenuWnd* pMenu)
@@ -143,6 +198,9 @@ void CExtPopupMenuSite::InstallHooks()
         m_hHookMouse = ::SetWindowsHookExA(WH_MOUSE, stat_HookMouseProc, NULL, dwThreadId);
     if (m_hHookKeyboard == NULL)
         m_hHookKeyboard = ::SetWindowsHookExA(WH_KEYBOARD, stat_HookKeyboardProc, NULL, dwThreadId);
+    // Tells the site when the receiver or the menu window is destroyed.
+    if (m_hHookCbt == NULL)
+        m_hHookCbt = ::SetWindowsHookExA(WH_CBT, stat_HookCbtProc, NULL, dwThreadId);
 }
 
 void CExtPopupMenuSite::RemoveHooks()
@@ -151,6 +209,11 @@ void CExtPopupMenuSite::RemoveHooks()
     {
         ::UnhookWindowsHookEx(m_hHookMouse);
         m_hHookMouse = NULL;
+    }
+    if (m_hHookCbt != NULL)
+    {
+        ::UnhookWindowsHookEx(m_hHookCbt);
+        m_hHookCbt = NULL;
     }
     // The keyboard hook waits for the release of the Alt that ended the
     // sequence.
@@ -182,6 +245,16 @@ LRESULT CALLBACK CExtPopupMenuSite::stat_HookKeyboardProc(int nCode, WPARAM wPar
         CExtPopupMenuWnd::CMenuCodeScope scope;
         if (CExtPopupMenuWnd::GetSite().OnHookKeyboard(nCode, wParam, lParam))
             return 1;
+    }
+    return ::CallNextHookEx(NULL, nCode, wParam, lParam);
+}
+
+LRESULT CALLBACK CExtPopupMenuSite::stat_HookCbtProc(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    if (nCode == HCBT_DESTROYWND)
+    {
+        CExtPopupMenuWnd::CMenuCodeScope scope;
+        CExtPopupMenuWnd::GetSite().OnWindowDestroying((HWND)wParam);
     }
     return ::CallNextHookEx(NULL, nCode, wParam, lParam);
 }

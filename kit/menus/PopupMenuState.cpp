@@ -65,12 +65,19 @@ void CExtPopupMenuWnd::UpdateCmdUI()
     if (m_bTopLevel && (m_dwTrackFlags & (TMF_NO_CMD_UI | TMF_WAIT_MODE | TMF_FREE_FLOATING)) != 0)
         return;
     CMenuCodeScope scope;
+    CAliveCheck alive(this);
     HWND hWndReceiver = m_hWndCmdReceiver;
-    CWnd* pReceiver = CWnd::FromHandlePermanent(hWndReceiver);
-    if (pReceiver == NULL && hWndReceiver != NULL && ::IsWindow(hWndReceiver))
-        pReceiver = CWnd::FromHandle(hWndReceiver);
-    // A handler may change the menu: the count and the item are read again
-    // after every call.
+    const auto stop = [&]() {
+        if (!alive.IsAlive())
+            return true;
+        const CExtPopupMenuWnd* pTop = this;
+        while (pTop->m_pWndParentMenu != NULL)
+            pTop = pTop->m_pWndParentMenu;
+        return pTop->IsClosing();
+    };
+    // A handler may change the menu, delete it, or destroy the receiver:
+    // the menu, the receiver, the count and the item are read again after
+    // every call, and the update stops once the menu is closing.
     for (INT_PTR i = 0; i < ItemGetCount(); ++i)
     {
         MENUITEMDATA& mi = m_arrItems.ElementAt(i);
@@ -80,15 +87,22 @@ void CExtPopupMenuWnd::UpdateCmdUI()
         {
             if (mi.m_pPopup != NULL)
                 mi.m_pPopup->UpdateCmdUI();
+            if (stop())
+                return;
             continue;
         }
         const UINT nCmdID = (UINT)mi.m_nCmdID;
         if (ExtCmdIsSysCommand(nCmdID) || ExtCmdIsWindowListCommand(nCmdID))
             continue;
+        if (hWndReceiver == NULL || !::IsWindow(hWndReceiver))
+            break;
+        CWnd* pReceiver = CWnd::FromHandlePermanent(hWndReceiver);
         if (pReceiver == NULL)
-            continue;
+            pReceiver = CWnd::FromHandle(hWndReceiver);
         CExtPopupMenuCmdUI cmdUI(this, i);
         cmdUI.DoUpdate(pReceiver, TRUE);
+        if (stop())
+            return;
     }
     UpdateDisplayedItems();
 }

@@ -8,10 +8,6 @@
 
 namespace
 {
-// The framework's cancel/changed answers to the preparation messages.
-const LRESULT kPrepareCancel = 1;
-const LRESULT kPrepareChanged = 2;
-
 bool stat_IsLive(HWND hWnd)
 {
     return hWnd != NULL && ::IsWindow(hWnd);
@@ -22,26 +18,110 @@ void stat_PlaySound(int nEvent)
     if (g_SoundPlayerHolder.GetPlayer() != NULL)
         g_SoundPlayerHolder->PlayUiSound(nEvent);
 }
+
+CExtPopupMenuWnd* stat_TopOf(CExtPopupMenuWnd* pMenu)
+{
+    while (pMenu->m_pWndParentMenu != NULL)
+        pMenu = pMenu->m_pWndParentMenu;
+    return pMenu;
+}
+
+bool stat_IsInSite(DWORD dwTrackFlags)
+{
+    return (dwTrackFlags & (CExtPopupMenuWnd::TMF_OUTSIDE_SITE | CExtPopupMenuWnd::TMF_FREE_FLOATING)) == 0;
+}
+
+// After foreign code has run, whether a menu level that is still alive may
+// go on showing: its sequence is not closing, a sequence of the site is
+// still the site's, and the parent of a sub-menu still has its window.
+// (A live menu has live ancestors: each one owns the levels below it.)
+bool stat_CanGoOn(CExtPopupMenuWnd* pMenu)
+{
+    CExtPopupMenuWnd* pTop = stat_TopOf(pMenu);
+    if (pTop->IsClosing())
+        return false;
+    if (stat_IsInSite(pTop->m_dwTrackFlags) && CExtPopupMenuWnd::GetSite().GetTopMenu() != pTop)
+        return false;
+    if (pMenu->m_pWndParentMenu != NULL && !stat_IsLive(pMenu->m_pWndParentMenu->GetSafeHwnd()))
+        return false;
+    return true;
+}
+
+// A combo box that has the focus (itself or through its edit) closes its
+// open drop-down list before a menu opens over it.
+void stat_CloseComboDropDown()
+{
+    HWND hWnd = ::GetFocus();
+    for (int nStep = 0; hWnd != NULL && nStep < 2; ++nStep, hWnd = ::GetParent(hWnd))
+    {
+        char szClass[32] = "";
+        if (::GetClassNameA(hWnd, szClass, (int)sizeof(szClass)) == 0 || ::lstrcmpiA(szClass, "ComboBox") != 0)
+            continue;
+        if (::SendMessageA(hWnd, CB_GETDROPPEDSTATE, 0, 0) != 0)
+            ::SendMessageA(hWnd, CB_SHOWDROPDOWN, FALSE, 0);
+        return;
+    }
+}
+
+// Ends the first other free-standing menu shown outside the site. What was
+// still posted to its window goes with it, so that nothing queued for the
+// old menu is dispatched once the new one is up.
+void stat_CloseFreeStandingMenu(CExtPopupMenuWnd* pThis)
+{
+    POSITION pos = CExtPopupMenuWnd::GetAllMenus().GetHeadPosition();
+    while (pos != NULL)
+    {
+        CExtPopupMenuWnd* pOther = CExtPopupMenuWnd::GetAllMenus().GetNext(pos);
+        const HWND hWndOther = pOther->GetSafeHwnd();
+        if (pOther == pThis || pOther->m_pWndParentMenu != NULL || !stat_IsLive(hWndOther))
+            continue;
+        if ((pOther->m_dwTrackFlags & (CExtPopupMenuWnd::TMF_OUTSIDE_SITE | CExtPopupMenuWnd::TMF_RIBBON_MODE)) == 0)
+            continue;
+        pOther->m_dwTrackFlags |= CExtPopupMenuWnd::TMF_CLOSING;
+        pOther->CloseSubMenu();
+        // Posted messages only (a paint request stays until painted), and
+        // a bound against a sender that keeps posting.
+        MSG msg;
+        for (int nTaken = 0;
+             nTaken < 1000 && ::PeekMessageA(&msg, hWndOther, 0, 0, PM_REMOVE | PM_NOYIELD | PM_QS_POSTMESSAGE);
+             ++nTaken)
+        {
+            if (msg.message == WM_QUIT)
+            {
+                ::PostQuitMessage((int)msg.wParam);
+                break;
+            }
+        }
+        pOther->DestroyWindow();
+        return;
+    }
+}
 } // namespace
 
 bool CExtPopupMenuWnd::TrackPopupMenu(UINT nFlags, int x, int y, const RECT* pExclude, void* pCookie,
                                       void* /*pPaintCallback*/, UINT* pResultCmd, bool bCookieIsObject)
 {
-    CExtPopupMenuSite& site = GetSite();
     if (m_pWndParentMenu != NULL || GetSafeHwnd() != NULL)
         return false;
-    if (!TrackShow(nFlags, x, y, pExclude, pCookie, pResultCmd, bCookieIsObject))
+    // Whose the menu is afterwards is decided here and nowhere else: false
+    // leaves it to the caller, true to the site (or to nobody, when a
+    // handler deleted it meanwhile).
+    CAliveCheck alive(this);
+    const bool bShown = TrackShow(nFlags, x, y, pExclude, pCookie, pResultCmd, bCookieIsObject);
+    if (!alive.IsAlive())
+        return true;
+    if (!bShown)
         return false;
     if ((nFlags & TMF_SYNCHRONOUS) == 0)
         return true;
-    // Synchronous: the loop watches only local state, as the menu may be
-    // deleted while it runs.
+    // Synchronous: the loop may end the sequence and delete the menu; it
+    // watches only local state and the liveness check.
+    CExtPopupMenuSite& site = GetSite();
     const HWND hWndMenu = GetSafeHwnd();
-    const bool bInSite = (nFlags & (TMF_OUTSIDE_SITE | TMF_FREE_FLOATING)) == 0;
-    CExtPopupMenuWnd* const pThis = this;
+    const bool bInSite = stat_IsInSite(nFlags);
     bool bQuit = false;
     WPARAM nQuitCode = 0;
-    while (!bQuit && stat_IsLive(hWndMenu) && (!bInSite || site.GetTopMenu() == pThis))
+    while (!bQuit && alive.IsAlive() && stat_IsLive(hWndMenu) && (!bInSite || site.GetTopMenu() == this))
     {
         ::WaitMessage();
         MSG msg;
@@ -55,11 +135,11 @@ bool CExtPopupMenuWnd::TrackPopupMenu(UINT nFlags, int x, int y, const RECT* pEx
             }
             ::TranslateMessage(&msg);
             ::DispatchMessageA(&msg);
-            if (!stat_IsLive(hWndMenu))
+            if (!alive.IsAlive() || !stat_IsLive(hWndMenu))
                 break;
         }
     }
-    if (bInSite && site.GetTopMenu() == pThis && !site.IsShutdownMode())
+    if (alive.IsAlive() && bInSite && site.GetTopMenu() == this && !site.IsShutdownMode())
         site.Close();
     // The quit request taken here belongs to the outer loop.
     if (bQuit)
@@ -70,7 +150,11 @@ bool CExtPopupMenuWnd::TrackPopupMenu(UINT nFlags, int x, int y, const RECT* pEx
 bool CExtPopupMenuWnd::TrackShow(UINT nFlags, int x, int y, const RECT* pExclude, void* pCookie, UINT* pResultCmd,
                                  bool bCookieIsObject)
 {
+    // Every call below that can run foreign code is followed by a look at
+    // the liveness check; when the menu is gone nothing of it is touched
+    // (TrackPopupMenu answers for it).
     CMenuCodeScope scope;
+    CAliveCheck alive(this);
     CExtPopupMenuSite& site = GetSite();
     // A sequence still open ends; the new menu comes without animation.
     if (!site.IsEmpty())
@@ -80,39 +164,50 @@ bool CExtPopupMenuWnd::TrackShow(UINT nFlags, int x, int y, const RECT* pExclude
         site.GetTopMenu()->m_dwTrackFlags |= TMF_CLOSING;
         nFlags |= TMF_NO_ANIMATION;
     }
-    // Another free-standing menu shown outside the site goes.
-    POSITION pos = GetAllMenus().GetHeadPosition();
-    while (pos != NULL)
-    {
-        CExtPopupMenuWnd* pOther = GetAllMenus().GetNext(pos);
-        if (pOther == this || pOther->m_pWndParentMenu != NULL || !stat_IsLive(pOther->GetSafeHwnd()))
-            continue;
-        if ((pOther->m_dwTrackFlags & (TMF_OUTSIDE_SITE | TMF_RIBBON_MODE)) == 0)
-            continue;
-        pOther->m_dwTrackFlags |= TMF_CLOSING;
-        pOther->DestroyWindow();
-        break;
-    }
+    stat_CloseFreeStandingMenu(this);
     if (pResultCmd != NULL)
         *pResultCmd = 0;
+    stat_CloseComboDropDown();
+    if (!alive.IsAlive())
+        return false;
     if (!site.IsEmpty() && (nFlags & TMF_OUTSIDE_SITE) == 0)
+    {
+        if (site.IsShutdownMode())
+            return false;
         site.Close();
+        if (!alive.IsAlive())
+            return false;
+    }
     // A window holding the capture gives it up.
     HWND hWndCapture = ::GetCapture();
     if (hWndCapture != NULL)
     {
         ::ReleaseCapture();
         ::SendMessageA(hWndCapture, WM_CANCELMODE, 0, 0);
+        if (!alive.IsAlive())
+            return false;
     }
     if (!stat_IsLive(m_hWndCmdReceiver))
         return false;
-    const bool bInSite = (nFlags & (TMF_OUTSIDE_SITE | TMF_FREE_FLOATING)) == 0;
+    const bool bInSite = stat_IsInSite(nFlags);
     if (bInSite)
     {
-        if (!site.SetTopMenu(this))
+        // A sequence opened meanwhile (by the capture holder) ends here, not
+        // inside SetTopMenu, where its owner's code could delete this menu
+        // just before the site takes it.
+        if (!site.IsEmpty())
+        {
+            if (site.IsShutdownMode())
+                return false;
+            site.Close();
+            if (!alive.IsAlive())
+                return false;
+        }
+        if (site.IsShutdownMode() || !site.SetTopMenu(this))
             return false;
-        // The result pointer is only kept while the caller's frame waits.
-        site.m_pResultCmd = (nFlags & TMF_SYNCHRONOUS) != 0 ? pResultCmd : NULL;
+        site.m_pMenuInShowing = this;
+        // Kept for the end of the sequence, whether or not the caller waits.
+        site.m_pResultCmd = pResultCmd;
     }
     m_pCookie = pCookie;
     m_bCookieIsObject = bCookieIsObject;
@@ -120,21 +215,28 @@ bool CExtPopupMenuWnd::TrackShow(UINT nFlags, int x, int y, const RECT* pExclude
     m_bTopLevel = true;
     if ((nFlags & (TMF_WAIT_MODE | TMF_FREE_FLOATING)) == 0)
         UpdateCmdUI();
-    if (!ShowMenuLevel(x, y, pExclude))
-    {
-        // Taking the menu back from the site: the caller owns it again.
-        if (bInSite && site.GetTopMenu() == this)
-        {
-            site.m_pTopMenu = NULL;
-            site.m_pResultCmd = NULL;
-            site.m_pAnimatingMenu = NULL;
-            site.RemoveHooks();
-        }
-        DestroyWindow();
-        m_dwTrackFlags &= ~TMF_CLOSING;
+    bool bShown = alive.IsAlive() && stat_CanGoOn(this) && ShowMenuLevel(x, y, pExclude);
+    if (!alive.IsAlive())
         return false;
+    if (site.m_pMenuInShowing == this)
+        site.m_pMenuInShowing = NULL;
+    bShown = bShown && stat_CanGoOn(this);
+    if (bShown)
+        return true;
+    // Nothing stays shown: the menu is taken back from the site without
+    // being deleted, as it is the caller's again.
+    if (site.GetTopMenu() == this)
+    {
+        site.m_pTopMenu = NULL;
+        site.m_pResultCmd = NULL;
+        site.RemoveHooks();
     }
-    return true;
+    if (site.m_pAnimatingMenu == this)
+        site.m_pAnimatingMenu = NULL;
+    CloseSubMenu();
+    DestroyWindow();
+    m_dwTrackFlags &= ~TMF_CLOSING;
+    return false;
 }
 
 CRect CExtPopupMenuWnd::GetPlacementArea(const RECT* pExclude, POINT pt) const
@@ -155,6 +257,10 @@ CRect CExtPopupMenuWnd::GetPlacementArea(const RECT* pExclude, POINT pt) const
 
 bool CExtPopupMenuWnd::ShowMenuLevel(int x, int y, const RECT* pExclude)
 {
+    // A close reached from a handler below deletes menus only once this
+    // level has left the stack; a handler's own delete shows in the check.
+    CMenuCodeScope scope;
+    CAliveCheck alive(this);
     POINT ptCursor = {0, 0};
     const bool bHaveCursor = ::GetCursorPos(&ptCursor) != FALSE;
     const bool bTop = m_pWndParentMenu == NULL;
@@ -172,20 +278,27 @@ bool CExtPopupMenuWnd::ShowMenuLevel(int x, int y, const RECT* pExclude)
         m_bExpanded = true;
     DestroyWindow();
     const HWND hWndReceiver = m_hWndCmdReceiver;
-    if (bTop || GetSite().GetTopMenu() == this)
-    {
-        const LRESULT lr = ::SendMessageA(hWndReceiver, g_nMsgPrepareMenu, 0, (LPARAM)this);
-        if (lr == kPrepareCancel)
+    // The receiver prepares the menu through the record; it may also close
+    // the site, delete this menu, destroy windows or open another menu.
+    const auto prepare = [&](UINT nMsg) -> bool {
+        MsgPrepareMenuData_t data(this);
+        ::SendMessageA(hWndReceiver, nMsg, (WPARAM)&data, (LPARAM)this);
+        if (!alive.IsAlive() || !stat_CanGoOn(this) || !stat_IsLive(hWndReceiver))
             return false;
-    }
-    {
-        const LRESULT lr = ::SendMessageA(hWndReceiver, g_nMsgPrepareOneMenuLevel, 0, (LPARAM)this);
-        if (lr == kPrepareCancel)
+        if ((data.m_nFlags & MsgPrepareMenuData_t::PMF_CANCEL) != 0)
             return false;
-        if (lr == kPrepareChanged)
+        if ((data.m_nFlags & MsgPrepareMenuData_t::PMF_CHANGED) != 0)
+        {
+            UpdateDisplayedItems();
             UpdateCmdUI();
-    }
-    if (!stat_IsLive(hWndReceiver))
+            if (!alive.IsAlive() || !stat_CanGoOn(this))
+                return false;
+        }
+        return true;
+    };
+    if ((bTop || GetSite().GetTopMenu() == this) && !prepare(g_nMsgPrepareMenu))
+        return false;
+    if (!prepare(g_nMsgPrepareOneMenuLevel))
         return false;
     UpdateSystemCommandItems();
     if (bTop)
@@ -213,7 +326,7 @@ bool CExtPopupMenuWnd::ShowMenuLevel(int x, int y, const RECT* pExclude)
     in.m_pt = m_ptTrack;
     in.m_rcExclude = m_rcExclude;
     in.m_bExclude = true;
-    in.m_nAlign = (int)(m_dwTrackFlags & TMF_ALIGN_MASK);
+    in.m_nAlign = bTop ? (int)(m_dwTrackFlags & TMF_ALIGN_MASK) : GetSubMenuAlignment();
     if (in.m_nAlign > 6)
         in.m_nAlign = 0;
     in.m_rcArea = GetPlacementArea(&m_rcExclude, m_ptTrack);
@@ -311,13 +424,15 @@ void CExtPopupMenuWnd::EndSequence(UINT nCmdID, HWND hWndDeliver)
     const DWORD dwFlags = m_dwTrackFlags;
     if (site.m_pResultCmd != NULL)
         *site.m_pResultCmd = nCmdID;
-    CExtCmdItem* pCmdItem = NULL;
-    if (nCmdID != 0 && (dwFlags & TMF_NO_DELIVER) == 0)
-    {
+    // The command item is looked up again after closing the site, whose
+    // prompt message runs the owner's code.
+    const auto findCmdItem = [&]() -> CExtCmdItem* {
+        if (nCmdID == 0 || (dwFlags & TMF_NO_DELIVER) != 0)
+            return NULL;
         LPCTSTR lpszProfile = g_CommandManagerHolder->ProfileNameForWindow(hWndReceiver);
-        if (lpszProfile != NULL)
-            pCmdItem = g_CommandManagerHolder->GetCommand(lpszProfile, nCmdID);
-    }
+        return lpszProfile != NULL ? g_CommandManagerHolder->GetCommand(lpszProfile, nCmdID) : NULL;
+    };
+    CExtCmdItem* pCmdItem = findCmdItem();
     if (hWndDeliver == NULL)
         hWndDeliver = hWndReceiver;
     // Every window of the sequence disappears first.
@@ -340,13 +455,14 @@ void CExtPopupMenuWnd::EndSequence(UINT nCmdID, HWND hWndDeliver)
         ::PostMessageA(hWndTop, WM_CLOSE, 0, 0);
     if (stat_IsLive(hWndDeliver))
     {
-        if (pCmdItem != NULL)
+        if (pCmdItem != NULL && bTopInSite && site.GetTopMenu() == pTop)
         {
-            if (bTopInSite)
-                site.Close();
-            pCmdItem->Deliver(hWndDeliver, false);
+            site.Close();
+            pCmdItem = findCmdItem();
         }
-        else if (nCmdID != 0 && (dwFlags & TMF_NO_DELIVER) == 0)
+        if (pCmdItem != NULL && stat_IsLive(hWndDeliver))
+            pCmdItem->Deliver(hWndDeliver, false);
+        else if (nCmdID != 0 && (dwFlags & TMF_NO_DELIVER) == 0 && stat_IsLive(hWndDeliver))
             ::PostMessageA(hWndDeliver, WM_COMMAND, (WPARAM)nCmdID, 0);
         stat_PlaySound(CExtSoundPlayer::UI_SOUND_MENU_COMMAND);
     }

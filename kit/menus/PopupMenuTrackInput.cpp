@@ -202,9 +202,12 @@ bool CExtPopupMenuWnd::OpenSubMenu(INT_PTR nIndex, bool bSelectFirst)
     CRect rcItem = GetItemRect(nIndex);
     ::MapWindowPoints(GetSafeHwnd(), NULL, (POINT*)&rcItem, 2);
     const int x = OnQueryLayoutRTL() ? rcItem.left : rcItem.right;
+    // The sub-menu's receiver may delete it while it prepares.
+    CAliveCheck aliveSub(pSub);
     if (!pSub->ShowMenuLevel(x, rcItem.top, &rcItem))
     {
-        pSub->DestroyWindow();
+        if (aliveSub.IsAlive())
+            pSub->DestroyWindow();
         return false;
     }
     return true;

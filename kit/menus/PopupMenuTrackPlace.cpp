@@ -131,3 +131,24 @@ CExtPopupMenuWnd::PLACEMENT_RESULT_t CExtPopupMenuWnd::stat_CalcPlacement(const 
     out.m_nAlign = nAlign;
     return out;
 }
+
+int CExtPopupMenuWnd::GetSubMenuAlignment() const
+{
+    const CExtPopupMenuWnd* pParent = m_pWndParentMenu;
+    if (pParent == NULL)
+        return 0;
+    const DWORD dwParentAlign = pParent->m_dwTrackFlags & TMF_ALIGN_MASK;
+    // Below a right-to-left menu that opened under or over its opener, the
+    // sub-menu opens to the left of its item.
+    if ((dwParentAlign == 4 || dwParentAlign == 6) && OnQueryLayoutRTL())
+        return 3;
+    if (dwParentAlign != 0 || pParent->m_pWndParentMenu == NULL)
+        return 0;
+    // A chain of sub-menus keeps going the way it went.
+    RECT rcParent, rcGrand;
+    const HWND hWndParent = pParent->GetSafeHwnd(), hWndGrand = pParent->m_pWndParentMenu->GetSafeHwnd();
+    if (hWndParent == NULL || hWndGrand == NULL || !::GetWindowRect(hWndParent, &rcParent) ||
+        !::GetWindowRect(hWndGrand, &rcGrand))
+        return 1;
+    return (rcParent.left + rcParent.right) / 2 < (rcGrand.left + rcGrand.right) / 2 ? 3 : 1;
+}

@@ -59,6 +59,29 @@ CTypedPtrList<CPtrList, CExtPopupMenuWnd*>& CExtPopupMenuWnd::GetAllMenus()
     return s_list;
 }
 
+// --- liveness checks ----------------------------------------------------------
+
+namespace
+{
+// The checks on the stack, newest first (the user-interface thread only).
+CExtPopupMenuWnd::CAliveCheck* g_pAliveChecks = NULL;
+} // namespace
+
+CExtPopupMenuWnd::CAliveCheck::CAliveCheck(const CExtPopupMenuWnd* pMenu) : m_pMenu(pMenu), m_pNext(g_pAliveChecks)
+{
+    g_pAliveChecks = this;
+}
+
+CExtPopupMenuWnd::CAliveCheck::~CAliveCheck()
+{
+    for (CAliveCheck** pp = &g_pAliveChecks; *pp != NULL; pp = &(*pp)->m_pNext)
+        if (*pp == this)
+        {
+            *pp = m_pNext;
+            break;
+        }
+}
+
 CExtPopupMenuWnd::CExtPopupMenuWnd()
 {
     GetAllMenus().AddTail(this);
@@ -66,21 +89,23 @@ CExtPopupMenuWnd::CExtPopupMenuWnd()
 
 CExtPopupMenuWnd::~CExtPopupMenuWnd()
 {
+    for (CAliveCheck* p = g_pAliveChecks; p != NULL; p = p->m_pNext)
+        if (p->m_pMenu == this)
+            p->m_pMenu = NULL;
     ItemRemove(-1);
     CTypedPtrList<CPtrList, CExtPopupMenuWnd*>& list = GetAllMenus();
     POSITION pos = list.Find(this);
     if (pos != NULL)
         list.RemoveAt(pos);
+    // A sub-menu deleted by someone other than its item: the item must not
+    // delete it again.
+    if (m_pWndParentMenu != NULL)
+        for (INT_PTR i = 0; i < m_pWndParentMenu->ItemGetCount(); ++i)
+            if (m_pWndParentMenu->m_arrItems.ElementAt(i).m_pPopup == this)
+                m_pWndParentMenu->m_arrItems.ElementAt(i).m_pPopup = NULL;
     // A menu deleted by someone who did not own it: the site must never
     // point at it again.
-    CExtPopupMenuSite& site = GetSite();
-    if (site.m_pAnimatingMenu == this)
-        site.m_pAnimatingMenu = NULL;
-    if (site.m_pTopMenu == this)
-    {
-        site.RemoveHooks();
-        site.m_pTopMenu = NULL;
-    }
+    GetSite().OnMenuDeleted(this);
 }
 
 // --- the factory -----------------------------------------------------------

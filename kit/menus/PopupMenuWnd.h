@@ -19,8 +19,11 @@
 // site deletes the menu, with all of its sub-menus, when the sequence ends
 // (CExtPopupMenuSite::Close) - never while code of any menu is still on the
 // stack: menu code that can reach Close runs inside a CMenuCodeScope, and a
-// Close made within such a scope only marks the menu, which is then
-// emptied, destroyed and deleted when the outermost scope ends. A menu whose
+// Close made within such a scope takes the menu's windows down at once but
+// deletes the object only when the outermost scope ends. A Close that comes
+// while the menu's own tracking has not answered yet (a handler of its
+// preparation cancelled, or opened another menu) deletes nothing: tracking
+// then answers false and the menu is the caller's again. A menu whose
 // filling failed was never handed over: its caller deletes it.
 //
 // Every menu object is in the process-wide list of menus for its lifetime
@@ -130,6 +133,41 @@ public:
     static const UINT g_nMsgItemCoveringNotification;
     static const UINT g_nMsgTearOff;
     static const UINT g_nMsgCustomFloatPos;
+
+    // What g_nMsgPrepareMenu and g_nMsgPrepareOneMenuLevel carry (wParam
+    // points to it; lParam is the menu as well). A handler that changed the
+    // menu sets PMF_CHANGED, so that the menu decides again which items it
+    // shows and asks for their states again; PMF_CANCEL stops the showing.
+    struct MsgPrepareMenuData_t
+    {
+        enum : BYTE
+        {
+            PMF_CHANGED = 0x01,
+            PMF_CANCEL = 0x02
+        };
+        explicit MsgPrepareMenuData_t(CExtPopupMenuWnd* pPopup) : m_nFlags(0), m_pPopup(pPopup) {}
+        BYTE m_nFlags;
+        CExtPopupMenuWnd* m_pPopup;
+    };
+
+    // Tells whether a menu object still exists after foreign code has run:
+    // a handler may delete the very menu that notified it. Made on the
+    // stack around such calls; the menu's destructor clears every check
+    // that watches it.
+    class CAliveCheck
+    {
+    public:
+        explicit CAliveCheck(const CExtPopupMenuWnd* pMenu);
+        ~CAliveCheck();
+        CAliveCheck(const CAliveCheck&) = delete;
+        CAliveCheck& operator=(const CAliveCheck&) = delete;
+        bool IsAlive() const { return m_pMenu != NULL; }
+
+    private:
+        const CExtPopupMenuWnd* m_pMenu;
+        CAliveCheck* m_pNext;
+        friend class CExtPopupMenuWnd;
+    };
 
     // --- the factory ------------------------------------------------------------
     // What g_nMsgInstantiatePopupMenu carries (wParam points to it): a
@@ -254,9 +292,12 @@ public:
     // --- tracking (PopupMenuTrack*.cpp) -------------------------------------------
     // Shows the menu for its receiver and runs the sequence. False when
     // nothing was shown: the caller still owns the menu. True: the site owns
-    // it (unless TMF_OUTSIDE_SITE or TMF_FREE_FLOATING). x or y below -32000
-    // means the cursor position. With TMF_SYNCHRONOUS the call returns when
-    // the sequence has ended, and pResultCmd (only then) gets the command.
+    // it (unless TMF_OUTSIDE_SITE or TMF_FREE_FLOATING); true as well when a
+    // handler deleted the menu meanwhile, as the caller then has nothing
+    // left to delete. x or y below -32000 means the cursor position. With
+    // TMF_SYNCHRONOUS the call returns when the sequence has ended.
+    // pResultCmd gets the chosen command when the sequence ends; without
+    // TMF_SYNCHRONOUS it must stay valid until then.
     virtual bool TrackPopupMenu(UINT nFlags, int x, int y, const RECT* pExclude = NULL, void* pCookie = NULL,
                                 void* pPaintCallback = NULL, UINT* pResultCmd = NULL, bool bCookieIsObject = false);
     // Ends the whole sequence and delivers nCmdID (0: none) to hWndDeliver
@@ -356,6 +397,11 @@ protected:
     // TrackPopupMenu up to the showing (the synchronous loop excluded).
     bool TrackShow(UINT nFlags, int x, int y, const RECT* pExclude, void* pCookie, UINT* pResultCmd,
                    bool bCookieIsObject);
+    // The alignment of a sub-menu: 0 below a parent tracked with an
+    // alignment (3 when it is right-to-left and opened below or above its
+    // opener) or below the top level; deeper down, the side the parent went
+    // to from its own parent (3 to the left, 1 to the right).
+    int GetSubMenuAlignment() const;
     // The reference area for a placement.
     CRect GetPlacementArea(const RECT* pExclude, POINT pt) const;
     // Starts the opening animation (or the finished picture at once).
@@ -566,6 +612,10 @@ public:
     bool IsHookInstalled() const { return m_hHookMouse != NULL || m_hHookKeyboard != NULL; }
 
     UINT* m_pResultCmd = NULL;
+    // The top menu whose TrackPopupMenu has not answered yet. Closing the
+    // site takes such a menu back without deleting it: its tracking answers
+    // false and the menu stays its caller's.
+    CExtPopupMenuWnd* m_pMenuInShowing = NULL;
     // The sequence was ended by an Alt key-down: the keyboard hook stays
     // until the release of that Alt has been swallowed (or another key comes),
     // so the receiver never sees a lone Alt and goes into its menu mode.
@@ -577,12 +627,19 @@ public:
     // Hook handlers; true when the event was taken (not passed on).
     virtual bool OnHookMouse(int nCode, WPARAM wParam, LPARAM lParam);
     virtual bool OnHookKeyboard(int nCode, WPARAM wParam, LPARAM lParam);
+    // A window of the thread is about to be destroyed: when it is the
+    // receiver or a window above it, the sequence ends first.
+    virtual void OnWindowDestroying(HWND hWnd);
+    // A menu object is being deleted (by its owner or, against the rules,
+    // by anyone else): the site forgets every reference to it.
+    void OnMenuDeleted(CExtPopupMenuWnd* pMenu);
 
 protected:
     void InstallHooks();
     void RemoveHooks();
     static LRESULT CALLBACK stat_HookMouseProc(int nCode, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK stat_HookKeyboardProc(int nCode, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK stat_HookCbtProc(int nCode, WPARAM wParam, LPARAM lParam);
     // Empties, destroys and deletes a menu taken from the site.
     static void stat_DestroyMenu(CExtPopupMenuWnd* pMenu);
     // Deletes the menus whose deletion waited for menu code to leave the
@@ -593,6 +650,7 @@ protected:
     bool m_bShuttingDown = false;
     HHOOK m_hHookMouse = NULL;
     HHOOK m_hHookKeyboard = NULL;
+    HHOOK m_hHookCbt = NULL;
 
     friend class CExtPopupMenuWnd;
     friend class CExtPopupMenuWnd::CMenuCodeScope;

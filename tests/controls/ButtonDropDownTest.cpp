@@ -71,8 +71,12 @@ protected:
             pData->m_pResult = new CCountingMenu;
             return 0;
         }
-        if (message == CExtPopupMenuWnd::g_nMsgPrepareMenu && m_bCancelPrepare)
-            return 1;
+        if (message == CExtPopupMenuWnd::g_nMsgPrepareMenu && m_bCancelPrepare && wParam != 0)
+        {
+            reinterpret_cast<CExtPopupMenuWnd::MsgPrepareMenuData_t*>(wParam)->m_nFlags |=
+                CExtPopupMenuWnd::MsgPrepareMenuData_t::PMF_CANCEL;
+            return 0;
+        }
         return CButtonTestDlg::WindowProc(message, wParam, lParam);
     }
 };

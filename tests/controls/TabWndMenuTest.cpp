@@ -33,8 +33,12 @@ public:
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        if (m_bRefuse && message == CExtPopupMenuWnd::g_nMsgPrepareMenu)
-            return 1;
+        if (m_bRefuse && message == CExtPopupMenuWnd::g_nMsgPrepareMenu && wParam != 0)
+        {
+            reinterpret_cast<CExtPopupMenuWnd::MsgPrepareMenuData_t*>(wParam)->m_nFlags |=
+                CExtPopupMenuWnd::MsgPrepareMenuData_t::PMF_CANCEL;
+            return 0;
+        }
         return CExtTabWnd::WindowProc(message, wParam, lParam);
     }
 };

@@ -29,11 +29,13 @@ struct ItemSpec
 // A popup menu built with AppendMenu from the specs; the caller destroys it.
 HMENU BuildMenu(const std::vector<ItemSpec>& items);
 
-// A menu whose layered-shadow support and recent files are the test's.
+// A menu whose layered-shadow support, reading order and recent files are
+// the test's.
 class CTestMenu : public CExtPopupMenuWnd
 {
 public:
     bool IsLayeredShadowSupported() const override { return m_bLayeredShadow; }
+    bool OnQueryLayoutRTL() const override { return m_bRightToLeft || CExtPopupMenuWnd::OnQueryLayoutRTL(); }
     void OnQueryRecentFileNames(CStringArray& arrNames) const override
     {
         arrNames.RemoveAll();
@@ -41,6 +43,7 @@ public:
             arrNames.Add(s.c_str());
     }
     bool m_bLayeredShadow = false;
+    bool m_bRightToLeft = false;
     std::vector<std::string> m_recent;
 };
 

@@ -288,8 +288,12 @@ class PrepareCancelReceiver
 public:
     static LRESULT CALLBACK Proc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
     {
-        if (nMsg == CExtPopupMenuWnd::g_nMsgPrepareMenu)
-            return 1;
+        if (nMsg == CExtPopupMenuWnd::g_nMsgPrepareMenu && wParam != 0)
+        {
+            reinterpret_cast<CExtPopupMenuWnd::MsgPrepareMenuData_t*>(wParam)->m_nFlags |=
+                CExtPopupMenuWnd::MsgPrepareMenuData_t::PMF_CANCEL;
+            return 0;
+        }
         return ::CallWindowProcA(s_pfnOld, hWnd, nMsg, wParam, lParam);
     }
     static WNDPROC s_pfnOld;
@@ -393,5 +397,256 @@ TEST_F(PopupMenuTrackTest, FailedTrackingCyclesLeaveNothing)
     PumpPending();
     EXPECT_EQ(nMenus, MenuCount());
     EXPECT_FALSE(site.IsHookInstalled());
+}
+// --- preparation, ownership and what tracking clears away -------------------------
+
+// A receiver of the preparation messages written to their protocol: the
+// record in wParam, the menu in lParam and in the record.
+class PrepareRecordReceiver
+{
+public:
+    enum Mode
+    {
+        CANCEL_MENU,      // cancels through the record at the menu's preparation
+        CANCEL_LEVEL,     // ... at the level's preparation
+        INSERT_CHANGED,   // adds an item and says so
+        INSERT_UNCHANGED  // adds an item and says nothing
+    };
+    static LRESULT CALLBACK Proc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
+    {
+        const bool bMenu = nMsg == CExtPopupMenuWnd::g_nMsgPrepareMenu;
+        if (!bMenu && nMsg != CExtPopupMenuWnd::g_nMsgPrepareOneMenuLevel)
+            return ::CallWindowProcA(s_pfnOld, hWnd, nMsg, wParam, lParam);
+        auto* pData = reinterpret_cast<CExtPopupMenuWnd::MsgPrepareMenuData_t*>(wParam);
+        if (pData == NULL || (LPARAM)pData->m_pPopup != lParam)
+        {
+            s_bRecordOk = false;
+            return 0;
+        }
+        CExtPopupMenuWnd* pMenu = pData->m_pPopup;
+        switch (s_mode)
+        {
+        case CANCEL_MENU:
+            if (bMenu)
+                pData->m_nFlags |= CExtPopupMenuWnd::MsgPrepareMenuData_t::PMF_CANCEL;
+            break;
+        case CANCEL_LEVEL:
+            if (!bMenu)
+                pData->m_nFlags |= CExtPopupMenuWnd::MsgPrepareMenuData_t::PMF_CANCEL;
+            break;
+        case INSERT_CHANGED:
+        case INSERT_UNCHANGED:
+            if (bMenu)
+            {
+                pMenu->ItemInsert(ID_EXTRA);
+                if (s_mode == INSERT_CHANGED)
+                    pData->m_nFlags |= CExtPopupMenuWnd::MsgPrepareMenuData_t::PMF_CHANGED;
+            }
+            break;
+        }
+        return 0;
+    }
+    static WNDPROC s_pfnOld;
+    static Mode s_mode;
+    static bool s_bRecordOk;
+};
+WNDPROC PrepareRecordReceiver::s_pfnOld = NULL;
+PrepareRecordReceiver::Mode PrepareRecordReceiver::s_mode = PrepareRecordReceiver::CANCEL_MENU;
+bool PrepareRecordReceiver::s_bRecordOk = true;
+
+// The receiver has no command handlers, so the command-UI update disables
+// every command: an item added during the preparation is disabled only when
+// the handler reported the change.
+TEST_F(PopupMenuTrackTest, PreparationRecordCancelsAndReportsChanges)
+{
+    struct Case
+    {
+        const char* lpszName;
+        PrepareRecordReceiver::Mode mode;
+        bool bShown;
+        bool bAddedEnabled;
+    };
+    const Case cases[] = {
+        {"cancel at the menu", PrepareRecordReceiver::CANCEL_MENU, false, false},
+        {"cancel at the level", PrepareRecordReceiver::CANCEL_LEVEL, false, false},
+        {"changed", PrepareRecordReceiver::INSERT_CHANGED, true, false},
+        {"not reported", PrepareRecordReceiver::INSERT_UNCHANGED, true, true},
+    };
+    PrepareRecordReceiver::s_pfnOld =
+        (WNDPROC)::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, (LONG_PTR)&PrepareRecordReceiver::Proc);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.lpszName);
+        PrepareRecordReceiver::s_mode = c.mode;
+        PrepareRecordReceiver::s_bRecordOk = true;
+        CTestMenu* pMenu = BuildMenu();
+        const INT_PTR nItems = pMenu->ItemGetCount();
+        const bool bShown = pMenu->TrackPopupMenu(4, 120, 120);
+        EXPECT_TRUE(PrepareRecordReceiver::s_bRecordOk);
+        EXPECT_EQ(c.bShown, bShown);
+        if (!bShown)
+        {
+            EXPECT_TRUE(CExtPopupMenuWnd::GetSite().IsEmpty());
+            delete pMenu;
+            continue;
+        }
+        ASSERT_EQ(nItems + 1, pMenu->ItemGetCount());
+        EXPECT_EQ(c.bAddedEnabled, pMenu->ItemGetInfo(nItems).IsEnabled());
+        CExtPopupMenuWnd::CancelMenuTracking();
+    }
+    ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, (LONG_PTR)PrepareRecordReceiver::s_pfnOld);
+}
+
+// Destroying the owner ends the sequence before the owner goes: nothing of
+// the menu stays, and the owner hears nothing once it is being destroyed.
+class DestroyWatchReceiver
+{
+public:
+    static LRESULT CALLBACK Proc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
+    {
+        if (nMsg == WM_DESTROY)
+            s_bDestroying = true;
+        else if (s_bDestroying && nMsg == 0x0362)
+            s_bLateMessage = true;
+        return ::CallWindowProcA(s_pfnOld, hWnd, nMsg, wParam, lParam);
+    }
+    static WNDPROC s_pfnOld;
+    static bool s_bDestroying, s_bLateMessage;
+};
+WNDPROC DestroyWatchReceiver::s_pfnOld = NULL;
+bool DestroyWatchReceiver::s_bDestroying = false;
+bool DestroyWatchReceiver::s_bLateMessage = false;
+
+TEST_F(PopupMenuTrackTest, DestroyingTheOwnerEndsTheSequenceAtOnce)
+{
+    const INT_PTR nMenus = MenuCount();
+    CExtPopupMenuSite& site = CExtPopupMenuWnd::GetSite();
+    CTestMenu* pMenu = Open(0x44);
+    ASSERT_TRUE(pMenu != NULL);
+    {
+        CExtPopupMenuWnd::CMenuCodeScope scope;
+        pMenu->OnHookKeyDown(VK_DOWN);
+        pMenu->OnHookKeyDown(VK_DOWN);
+        pMenu->OnHookKeyDown(VK_RIGHT); // the sub-menu is open too
+    }
+    ASSERT_NE(pMenu, pMenu->GetInnermostMenu());
+    const HWND hWndMenu = pMenu->GetSafeHwnd();
+    const HWND hWndSub = pMenu->GetInnermostMenu()->GetSafeHwnd();
+    DestroyWatchReceiver::s_bDestroying = false;
+    DestroyWatchReceiver::s_bLateMessage = false;
+    DestroyWatchReceiver::s_pfnOld =
+        (WNDPROC)::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, (LONG_PTR)&DestroyWatchReceiver::Proc);
+    ::DestroyWindow(m_hWnd);
+    // At once, without a message pumped.
+    EXPECT_TRUE(site.IsEmpty());
+    EXPECT_FALSE(site.IsHookInstalled());
+    EXPECT_FALSE(DestroyWatchReceiver::s_bLateMessage);
+    EXPECT_EQ(nMenus, MenuCount());
+    EXPECT_FALSE(::IsWindow(hWndMenu));
+    EXPECT_FALSE(::IsWindow(hWndSub));
+    m_hWnd = NULL;
+}
+
+// Without TMF_SYNCHRONOUS the result pointer is kept until the sequence
+// ends: the chosen command, or 0 when dismissed.
+TEST_F(PopupMenuTrackTest, NonSynchronousTrackingStoresTheResult)
+{
+    const struct
+    {
+        UINT nVK;
+        UINT nResult;
+    } cases[] = {{VK_RETURN, ID_ALPHA}, {VK_ESCAPE, 0}};
+    for (const auto& c : cases)
+    {
+        UINT nResult = 12345;
+        CTestMenu* pMenu = BuildMenu();
+        ASSERT_TRUE(pMenu->TrackPopupMenu(0x244 | kNoCmdUI, 120, 120, NULL, NULL, NULL, &nResult));
+        EXPECT_EQ(0u, nResult);
+        {
+            CExtPopupMenuWnd::CMenuCodeScope scope;
+            pMenu->OnHookKeyDown(c.nVK);
+        }
+        EXPECT_TRUE(CExtPopupMenuWnd::GetSite().IsEmpty());
+        EXPECT_EQ(c.nResult, nResult);
+    }
+}
+
+// A sub-menu of a sub-menu keeps the side its parent went to: right of it
+// when the parent opened to the right, left of it when the parent had to go
+// left (near the right edge of the work area), even where the right side
+// would have room over the top menu.
+TEST_F(PopupMenuTrackTest, DeeperSubMenusKeepTheSideTheirParentWentTo)
+{
+    RECT rcWork;
+    ASSERT_TRUE(::SystemParametersInfoA(SPI_GETWORKAREA, 0, &rcWork, 0));
+    CMenu menu;
+    menu.Attach(menutest::BuildMenu(
+        {{ID_ALPHA, "&Alpha, an item wide enough to leave room for a narrow menu"},
+         {-1, "&Sub", {{ID_SUB_ONE, "S&ub one"}, {-1, "&Deep", {{ID_SUB_TWO, "D"}}}}}}));
+    const struct
+    {
+        const char* lpszName;
+        bool bNearRightEdge;
+        bool bRightToLeft; // tracked below a point, in the middle of the area
+        bool bSubGoesLeft;
+        bool bDeepGoesLeft;
+    } cases[] = {{"room on the right", false, false, false, false},
+                 {"at the right edge", true, false, true, true},
+                 {"right to left", false, true, true, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.lpszName);
+        CTestMenu* pMenu = new CTestMenu;
+        pMenu->m_bRightToLeft = c.bRightToLeft;
+        pMenu->CreatePopupMenu(m_hWnd);
+        ASSERT_TRUE(pMenu->UpdateFromMenu(m_hWnd, &menu, false, true, true));
+        const int cxMenu = pMenu->CalcMenuWindowSize().cx;
+        int x = c.bNearRightEdge ? rcWork.right - cxMenu - 2 : rcWork.left + 20;
+        if (c.bRightToLeft)
+            x = (rcWork.left + rcWork.right) / 2;
+        ASSERT_TRUE(pMenu->TrackPopupMenu(0x100 | kNoCmdUI | (c.bRightToLeft ? 4u : 0u), x, rcWork.top + 40));
+        CExtPopupMenuWnd::CMenuCodeScope scope;
+        ASSERT_TRUE(pMenu->OpenSubMenu(1, true));
+        CExtPopupMenuWnd* pSub = pMenu->ItemGetPopup(1);
+        ASSERT_TRUE(pSub->OpenSubMenu(1, true));
+        CExtPopupMenuWnd* pDeep = pSub->ItemGetPopup(1);
+        RECT rcTop, rcSub, rcDeep;
+        ::GetWindowRect(pMenu->GetSafeHwnd(), &rcTop);
+        ::GetWindowRect(pSub->GetSafeHwnd(), &rcSub);
+        ::GetWindowRect(pDeep->GetSafeHwnd(), &rcDeep);
+        EXPECT_EQ(c.bSubGoesLeft, rcSub.left < rcTop.left) << "the sub-menu's own side";
+        EXPECT_EQ(c.bDeepGoesLeft, rcDeep.left < rcSub.left);
+        EXPECT_EQ(c.bDeepGoesLeft, rcDeep.right <= rcSub.left + pSub->GetShadowSize() + 1);
+        pMenu->EndSequence(0);
+    }
+}
+
+// Before a menu opens, a combo box's open list closes, and what was still
+// posted to a free-standing menu that goes is not dispatched later.
+TEST_F(PopupMenuTrackTest, TrackingClearsWhatStandsInItsWay)
+{
+    const HWND hWndCombo = ::CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST,
+                                             10, 10, 150, 200, m_hWnd, NULL, ::GetModuleHandleA(NULL), NULL);
+    ASSERT_TRUE(hWndCombo != NULL);
+    for (const char* psz : {"one", "two", "three"})
+        ::SendMessageA(hWndCombo, CB_ADDSTRING, 0, (LPARAM)psz);
+    ::SetFocus(hWndCombo);
+    ::SendMessageA(hWndCombo, CB_SHOWDROPDOWN, TRUE, 0);
+    PumpPending();
+    ASSERT_NE(0, ::SendMessageA(hWndCombo, CB_GETDROPPEDSTATE, 0, 0));
+    // A free-standing menu with a message still queued for it.
+    CTestMenu* pFree = BuildMenu();
+    ASSERT_TRUE(pFree->TrackPopupMenu(CExtPopupMenuWnd::TMF_OUTSIDE_SITE | kNoCmdUI, 300, 300));
+    const UINT nMsgQueued = ::RegisterWindowMessageA("quarvel-tests-queued-for-a-menu");
+    ::PostMessageA(pFree->GetSafeHwnd(), nMsgQueued, 0, 0);
+    CTestMenu* pMenu = BuildMenu();
+    ASSERT_TRUE(pMenu->TrackPopupMenu(4 | kNoCmdUI, 120, 120));
+    EXPECT_EQ(0, ::SendMessageA(hWndCombo, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_EQ(NULL, pFree->GetSafeHwnd());
+    MSG msg;
+    EXPECT_FALSE(::PeekMessageA(&msg, NULL, nMsgQueued, nMsgQueued, PM_REMOVE));
+    CExtPopupMenuWnd::CancelMenuTracking();
+    delete pFree; // outside the site: its caller's
+    ::DestroyWindow(hWndCombo);
 }
 } // namespace
