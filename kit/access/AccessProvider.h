@@ -22,6 +22,10 @@ public:
     // The box on the screen; false when the child has none (hidden).
     virtual bool AccGetLocation(long nChild, RECT& rcScreen) = 0;
 
+    // A child that is a window of its own (a page, a control): the client
+    // gets the system's object of that window for it. NULL for a simple
+    // child.
+    virtual HWND AccGetChildWindow(long) { return NULL; }
     virtual CString AccGetValue(long) { return CString(); }
     virtual CString AccGetDescription(long) { return CString(); }
     // The access key as the system's controls give it ("x" for "&x").

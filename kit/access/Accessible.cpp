@@ -169,9 +169,17 @@ STDMETHODIMP CExtAccessible::get_accChild(VARIANT varChild, IDispatch** ppdispCh
         return E_POINTER;
     *ppdispChild = NULL;
     EXT_ACC_ENTER();
-    // Every child is a simple element: it has no object of its own.
     const long n = ChildOf(varChild);
-    return n > 0 ? S_FALSE : E_INVALIDARG;
+    if (n <= 0)
+        return E_INVALIDARG;
+    // A child window answers for itself; any other child is a simple
+    // element without an object of its own.
+    const HWND hWndChild = m_pProvider->AccGetChildWindow(n);
+    if (hWndChild == NULL || !::IsWindow(hWndChild))
+        return S_FALSE;
+    const HRESULT hr =
+        ExtAccessApi::AccessibleObjectFromWindow(hWndChild, (DWORD)OBJID_WINDOW, kIID_IDispatch, (void**)ppdispChild);
+    return SUCCEEDED(hr) && *ppdispChild != NULL ? S_OK : S_FALSE;
 }
 
 // The string properties differ only in the provider call.
