@@ -40,6 +40,6 @@ int main()
             sink = sink + work[n / 2];
         },
         20);
-    BenchRow("one Fade frame of a 300x400 menu composed, against a memcpy of its pixels", "us", kit, ref, 3.0);
+    BenchRow("one Fade frame of a 300x400 menu composed, against a memcpy of its pixels", "us", kit, ref, 2.0);
     return 0;
 }

@@ -1,5 +1,4 @@
 #include "PopupAnimation.h"
-#include "PopupMenuWnd.h"
 #include "theme/Theme.h"
 #include <cmath>
 #include <cstdlib>
@@ -10,8 +9,6 @@
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #include <immintrin.h>
 #endif
-
-DWORD CExtPopupAnimation::g_dwLastAnimationStepTime = 0;
 
 // --- pixel buffer --------------------------------------------------------------
 
@@ -54,108 +51,119 @@ inline const DWORD* RowOf(const DWORD* pBits, int cx, int cy, int y)
     return pBits + size_t(cy - 1 - y) * size_t(cx);
 }
 
-// Each byte of the work buffer: the background and the final picture mixed
-// by the progress, with a weight w of 0 to 256 computed once for the frame:
-// (background * (256 - w) + final * w + 128) / 256, which is the background
-// at 0 %, the final picture at 100 % and within one unit of the exact
-// percentage mix in between (60 % of 100 to 200 gives 160). All four bytes of
+// Each byte of the work buffer is the background and the final picture
+// mixed by the progress p: (background * (100 - p) + final * p) / 100 with
+// integer division, exactly, so the frame at 0 % is the background, at 100 %
+// the final picture and in between the mix rounded down. All four bytes of
 // a pixel go through the same sum (the fourth is not a colour and nobody
-// reads it), so the work is one flat run over bytes. No sum exceeds 16 bits,
-// so the wide loops work in 16-bit lanes; every path gives the same bytes.
-inline unsigned FadeWeight(int p)
+// reads it), so the work is one flat run over bytes.
+//
+// The sum never exceeds 255 * 100 = 25500, so it fits a 16-bit lane, and
+// the division by 100 is a multiply and a shift: for every x up to 43698,
+// x / 100 == (x * 41944) >> 22, i.e. the high half of x * 41944 shifted
+// right by 6. The wide paths below rely on that; 25500 is well inside.
+inline int FadeClamp(int p)
 {
-    return unsigned(p * 256 + 50) / 100u;
+    return p < 0 ? 0 : (p > 100 ? 100 : p);
 }
 
-void FadeBytesPlain(const BYTE* pBk, const BYTE* pFinal, BYTE* pWork, size_t i, size_t nBytes, unsigned w)
+enum : unsigned
 {
-    const unsigned v = 256u - w;
+    kDiv100Mul = 41944, // 2^22 / 100, rounded up
+    kDiv100Shift = 6    // 22 - 16: the multiply keeps the high 16 bits
+};
+
+void FadeBytesPlain(const BYTE* pBk, const BYTE* pFinal, BYTE* pWork, size_t i, size_t nBytes, int p)
+{
+    const unsigned w = unsigned(p), v = 100u - w;
     for (; i < nBytes; ++i)
-        pWork[i] = (BYTE)((pBk[i] * v + pFinal[i] * w + 128u) >> 8);
+        pWork[i] = (BYTE)((pBk[i] * v + pFinal[i] * w) / 100u);
 }
 } // namespace
 
+void stat_FadeBytesScalar(const BYTE* pBk, const BYTE* pFinal, BYTE* pWork, size_t nBytes, int p)
+{
+    FadeBytesPlain(pBk, pFinal, pWork, 0, nBytes, FadeClamp(p));
+}
+
 void stat_FadeBytesSse2(const BYTE* pBk, const BYTE* pFinal, BYTE* pWork, size_t nBytes, int p)
 {
-    const unsigned w = FadeWeight(p), v = 256u - w;
+    p = FadeClamp(p);
     size_t i = 0;
 #if defined(__SSE2__) || defined(_M_X64)
-    const __m128i vv = _mm_set1_epi16((short)v), vw = _mm_set1_epi16((short)w);
-    const __m128i vRound = _mm_set1_epi16(128), vZero = _mm_setzero_si128();
-    const auto blend = [&](__m128i b, __m128i fi) {
-        __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(b, vZero), vv),
-                                   _mm_mullo_epi16(_mm_unpacklo_epi8(fi, vZero), vw));
-        __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(b, vZero), vv),
-                                   _mm_mullo_epi16(_mm_unpackhi_epi8(fi, vZero), vw));
-        lo = _mm_srli_epi16(_mm_add_epi16(lo, vRound), 8);
-        hi = _mm_srli_epi16(_mm_add_epi16(hi, vRound), 8);
-        return _mm_packus_epi16(lo, hi);
+    // Bytes widened to 16-bit lanes, each weighted and summed, then divided.
+    const __m128i vv = _mm_set1_epi16((short)(100 - p)), vw = _mm_set1_epi16((short)p);
+    const __m128i vMul = _mm_set1_epi16((short)kDiv100Mul), vZero = _mm_setzero_si128();
+    const auto mix = [&](__m128i b, __m128i f) {
+        const __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(b, vZero), vv),
+                                         _mm_mullo_epi16(_mm_unpacklo_epi8(f, vZero), vw));
+        const __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(b, vZero), vv),
+                                         _mm_mullo_epi16(_mm_unpackhi_epi8(f, vZero), vw));
+        return _mm_packus_epi16(_mm_srli_epi16(_mm_mulhi_epu16(lo, vMul), kDiv100Shift),
+                                _mm_srli_epi16(_mm_mulhi_epu16(hi, vMul), kDiv100Shift));
     };
     for (; i + 32 <= nBytes; i += 32)
     {
-        const __m128i r0 = blend(_mm_loadu_si128((const __m128i*)(pBk + i)),
-                                 _mm_loadu_si128((const __m128i*)(pFinal + i)));
-        const __m128i r1 = blend(_mm_loadu_si128((const __m128i*)(pBk + i + 16)),
-                                 _mm_loadu_si128((const __m128i*)(pFinal + i + 16)));
+        const __m128i r0 =
+            mix(_mm_loadu_si128((const __m128i*)(pBk + i)), _mm_loadu_si128((const __m128i*)(pFinal + i)));
+        const __m128i r1 =
+            mix(_mm_loadu_si128((const __m128i*)(pBk + i + 16)), _mm_loadu_si128((const __m128i*)(pFinal + i + 16)));
         _mm_storeu_si128((__m128i*)(pWork + i), r0);
         _mm_storeu_si128((__m128i*)(pWork + i + 16), r1);
     }
+    for (; i + 16 <= nBytes; i += 16)
+        _mm_storeu_si128((__m128i*)(pWork + i),
+                         mix(_mm_loadu_si128((const __m128i*)(pBk + i)), _mm_loadu_si128((const __m128i*)(pFinal + i))));
 #endif
-    FadeBytesPlain(pBk, pFinal, pWork, i, nBytes, w);
+    FadeBytesPlain(pBk, pFinal, pWork, i, nBytes, p);
 }
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #define QV_FADE_AVX2 1
-// The same sum on 32 bytes a register. The unpacks and the pack both work
-// within each 128-bit half, so the bytes come out in their own order.
-__attribute__((target("avx2"))) static void FadeBytesAvx2(const BYTE* pBk, const BYTE* pFinal, BYTE* pWork,
-                                                          size_t nBytes, int p)
+// Interleaving background and final bytes lets one multiply-add give both
+// products and their sum per 16-bit lane: unsigned bytes times the signed
+// weight bytes (100 - p, p), both at most 100, so the sum of at most 25500
+// never saturates. The unpacks and the pack all work within each 128-bit
+// half, so the bytes come out in their own order.
+namespace
 {
-    const unsigned w = FadeWeight(p), v = 256u - w;
-    const __m256i vv = _mm256_set1_epi16((short)v), vw = _mm256_set1_epi16((short)w);
-    const __m256i vRound = _mm256_set1_epi16(128), vZero = _mm256_setzero_si256();
+__attribute__((target("avx2"))) inline __m256i FadeMixAvx2(__m256i b, __m256i f, __m256i vWeights, __m256i vMul)
+{
+    const __m256i lo = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(b, f), vWeights);
+    const __m256i hi = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(b, f), vWeights);
+    return _mm256_packus_epi16(_mm256_srli_epi16(_mm256_mulhi_epu16(lo, vMul), kDiv100Shift),
+                               _mm256_srli_epi16(_mm256_mulhi_epu16(hi, vMul), kDiv100Shift));
+}
+
+__attribute__((target("avx2"))) void FadeBytesAvx2(const BYTE* pBk, const BYTE* pFinal, BYTE* pWork, size_t nBytes,
+                                                   int p)
+{
+    // Weight bytes in the order of the interleaved pairs: background first.
+    const __m256i vWeights = _mm256_set1_epi16((short)((p << 8) | (100 - p)));
+    const __m256i vMul = _mm256_set1_epi16((short)kDiv100Mul);
     size_t i = 0;
     for (; i + 64 <= nBytes; i += 64)
     {
-        const __m256i b0 = _mm256_loadu_si256((const __m256i*)(pBk + i));
-        const __m256i f0 = _mm256_loadu_si256((const __m256i*)(pFinal + i));
-        const __m256i b1 = _mm256_loadu_si256((const __m256i*)(pBk + i + 32));
-        const __m256i f1 = _mm256_loadu_si256((const __m256i*)(pFinal + i + 32));
-        __m256i lo0 = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(b0, vZero), vv),
-                                       _mm256_mullo_epi16(_mm256_unpacklo_epi8(f0, vZero), vw));
-        __m256i hi0 = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(b0, vZero), vv),
-                                       _mm256_mullo_epi16(_mm256_unpackhi_epi8(f0, vZero), vw));
-        __m256i lo1 = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(b1, vZero), vv),
-                                       _mm256_mullo_epi16(_mm256_unpacklo_epi8(f1, vZero), vw));
-        __m256i hi1 = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(b1, vZero), vv),
-                                       _mm256_mullo_epi16(_mm256_unpackhi_epi8(f1, vZero), vw));
-        lo0 = _mm256_srli_epi16(_mm256_add_epi16(lo0, vRound), 8);
-        hi0 = _mm256_srli_epi16(_mm256_add_epi16(hi0, vRound), 8);
-        lo1 = _mm256_srli_epi16(_mm256_add_epi16(lo1, vRound), 8);
-        hi1 = _mm256_srli_epi16(_mm256_add_epi16(hi1, vRound), 8);
-        _mm256_storeu_si256((__m256i*)(pWork + i), _mm256_packus_epi16(lo0, hi0));
-        _mm256_storeu_si256((__m256i*)(pWork + i + 32), _mm256_packus_epi16(lo1, hi1));
+        const __m256i r0 = FadeMixAvx2(_mm256_loadu_si256((const __m256i*)(pBk + i)),
+                                       _mm256_loadu_si256((const __m256i*)(pFinal + i)), vWeights, vMul);
+        const __m256i r1 = FadeMixAvx2(_mm256_loadu_si256((const __m256i*)(pBk + i + 32)),
+                                       _mm256_loadu_si256((const __m256i*)(pFinal + i + 32)), vWeights, vMul);
+        _mm256_storeu_si256((__m256i*)(pWork + i), r0);
+        _mm256_storeu_si256((__m256i*)(pWork + i + 32), r1);
     }
     for (; i + 32 <= nBytes; i += 32)
-    {
-        const __m256i b0 = _mm256_loadu_si256((const __m256i*)(pBk + i));
-        const __m256i f0 = _mm256_loadu_si256((const __m256i*)(pFinal + i));
-        __m256i lo0 = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(b0, vZero), vv),
-                                       _mm256_mullo_epi16(_mm256_unpacklo_epi8(f0, vZero), vw));
-        __m256i hi0 = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(b0, vZero), vv),
-                                       _mm256_mullo_epi16(_mm256_unpackhi_epi8(f0, vZero), vw));
-        lo0 = _mm256_srli_epi16(_mm256_add_epi16(lo0, vRound), 8);
-        hi0 = _mm256_srli_epi16(_mm256_add_epi16(hi0, vRound), 8);
-        _mm256_storeu_si256((__m256i*)(pWork + i), _mm256_packus_epi16(lo0, hi0));
-    }
-    FadeBytesPlain(pBk, pFinal, pWork, i, nBytes, w);
+        _mm256_storeu_si256((__m256i*)(pWork + i),
+                            FadeMixAvx2(_mm256_loadu_si256((const __m256i*)(pBk + i)),
+                                        _mm256_loadu_si256((const __m256i*)(pFinal + i)), vWeights, vMul));
+    FadeBytesPlain(pBk, pFinal, pWork, i, nBytes, p);
 }
 
-static bool HaveAvx2()
+bool HaveAvx2()
 {
     static const bool bAvx2 = __builtin_cpu_supports("avx2") != 0;
     return bAvx2;
 }
+} // namespace
 #endif
 
 bool stat_FadeBytesAvx2(const BYTE* pBk, const BYTE* pFinal, BYTE* pWork, size_t nBytes, int p)
@@ -163,7 +171,7 @@ bool stat_FadeBytesAvx2(const BYTE* pBk, const BYTE* pFinal, BYTE* pWork, size_t
 #ifdef QV_FADE_AVX2
     if (!HaveAvx2())
         return false;
-    FadeBytesAvx2(pBk, pFinal, pWork, nBytes, p);
+    FadeBytesAvx2(pBk, pFinal, pWork, nBytes, FadeClamp(p));
     return true;
 #else
     (void)pBk, (void)pFinal, (void)pWork, (void)nBytes, (void)p;
@@ -199,10 +207,14 @@ void ComposeNoise(const ANIMATION_FRAME_t& f)
 }
 
 // Cells of 32 by 32 pixels; rows and columns count from the buffer's first
-// stored row (the bottom one) and its left column. A row of a cell that the
-// progress has not reached yet shows the background; in the rows reached,
-// the columns reached show the finished picture, so a box grows in every
-// cell until it fills it at 100 %.
+// stored row (the bottom one) and its left column. A row or a column of a
+// cell is reached once its share of the cell (r * 100 / 32, integer
+// division) is below the progress. Rows not reached show the background; in
+// the rows reached, the columns reached show the finished picture, so a box
+// grows from the cell's corner in both directions until it fills the cell
+// at 100 %. (Testing rows by 100 - r * 100 / 32 instead would reach them
+// from the far side and leave only one row of each cell showing the menu at
+// 100 %: the boxes would flatten into lines just before the menu appears.)
 void ComposeBoxes(const ANIMATION_FRAME_t& f, int p)
 {
     for (int row = 0; row < f.cy; ++row)
@@ -397,58 +409,12 @@ bool stat_ComposeAnimationFrame(const ANIMATION_FRAME_t& f, RECT& rcCopy)
     }
 }
 
-// --- animation state ------------------------------------------------------------
-
-CExtPopupAnimation::CExtPopupAnimation() : m_nAnimationType(CExtPopupMenuWnd::g_nMenuAnimationType)
-{
-}
+// --- the pictures of a running animation ---------------------------------------
 
 CExtPopupAnimation::~CExtPopupAnimation()
 {
     AnimDeleteBuffers();
     AnimDeleteScreenSnapshot();
-}
-
-void CExtPopupAnimation::AnimStatePrepare(int nKind, int (*pfnRand)())
-{
-    m_nAnimPercent = m_nAnimPercentOld = 0;
-    if ((nKind < 0 || nKind > 10) && nKind != -1 && nKind != -2)
-        nKind = 0;
-    if (nKind == 1)
-    {
-        const int r = (pfnRand != NULL ? pfnRand() : ::rand()) % 11;
-        nKind = (r == 0 || r == 1) ? 4 : r;
-    }
-    if (g_PaintManagerHolder.GetScreenBitsPerPixel() > 8 || nKind == -1 || nKind == -2)
-        m_bAnimFinished = (nKind == 0);
-    else
-    {
-        m_bAnimFinished = true;
-        nKind = 0;
-    }
-    m_nAnimationType = nKind;
-    AnimDeleteBuffers();
-}
-
-bool CExtPopupAnimation::AnimStateStep()
-{
-    if (m_bAnimFinished)
-        return false;
-    bool bFinished = false;
-    if (m_nAnimationType == -2 || (m_nAnimationType >= 2 && m_nAnimationType <= 10))
-    {
-        m_nAnimPercentOld = m_nAnimPercent;
-        m_nAnimPercent += ANIM_STEP;
-        bFinished = m_nAnimPercent > 100;
-    }
-    else
-        bFinished = true; // -1, and any kind that cannot step
-    if (bFinished)
-    {
-        m_bAnimFinished = true;
-        m_nAnimationType = CExtPopupMenuWnd::g_nMenuAnimationType;
-    }
-    return bFinished;
 }
 
 void CExtPopupAnimation::AnimDeleteBuffers()
@@ -537,7 +503,8 @@ bool CExtPopupAnimation::MakeBuffers(HDC hDC, int cx, int cy, const std::functio
     return true;
 }
 
-bool CExtPopupAnimation::AnimPaintFrame(HDC hDC, HWND hWnd, const RECT& rcContent, int nShadowSize,
+bool CExtPopupAnimation::AnimPaintFrame(HDC hDC, HWND hWnd, int nKind, int nPercent, int nPercentOld,
+                                        const RECT& rcContent, int nShadowSize,
                                         const std::function<void(HDC)>& paintContent, const ANIMATION_ITEM_t* pItems,
                                         int nItemCount)
 {
@@ -554,9 +521,9 @@ bool CExtPopupAnimation::AnimPaintFrame(HDC hDC, HWND hWnd, const RECT& rcConten
         return false;
 
     ANIMATION_FRAME_t f;
-    f.nKind = m_nAnimationType;
-    f.nPercent = m_nAnimPercent;
-    f.nPercentOld = m_nAnimPercentOld;
+    f.nKind = nKind;
+    f.nPercent = nPercent;
+    f.nPercentOld = nPercentOld;
     f.cx = cx;
     f.cy = cy;
     f.pBk = m_bmpScreenBk.GetBits();

@@ -1,21 +1,19 @@
-// The opening animation of the kit's popup windows and the expansion effect
-// of personalised menus.
+// The frames of the opening animation of the kit's popup windows and of
+// the expansion effect of personalised menus.
 //
 // Composition is kept apart from windows: stat_ComposeAnimationFrame takes
 // the kind, the progress, the background and the finished picture and writes
 // the frame into a work buffer, so every kind can be checked and measured on
 // small buffers in memory.
 //
-// CExtPopupAnimation holds the animation state a popup window carries (kind,
-// progress, the three pixel buffers and the screen snapshot). The popup calls
-// it through a few entry points:
-//   - AnimStatePrepare    when an animation is prepared (after the popup has
-//                         had its say about the kind);
-//   - AnimStateStep       on every tick of timer ANIM_TIMER_ID (every
-//                         ANIM_TIMER_PERIOD ms); true when the animation ended;
+// CExtPopupAnimation holds the pictures a running animation needs (the three
+// pixel buffers and the screen snapshot) and paints a frame from them. The
+// state of the animation (kind, progress, finished, the sound at the end)
+// and its steps belong to the popup window (CExtPopupBaseWnd), which calls:
 //   - AnimPaintFrame      from WM_PAINT while the animation runs;
 //   - AnimTakeScreenSnapshot just before the window is shown;
-//   - AnimDeleteBuffers   when the animation ends or the window changes size.
+//   - AnimDeleteBuffers   when an animation is prepared or ends, or the
+//                         window changes size.
 #pragma once
 #include "Framework.h"
 #include <functional>
@@ -73,7 +71,7 @@ struct ANIMATION_FRAME_t
     int nShadowSize = 0;        // self-painted shadow margin, left out by the pixel kinds
     const ANIMATION_ITEM_t* pItems = NULL; // kind -2 of a menu; NULL for a popup without items
     int nItemCount = 0;
-    int (*pfnRand)() = NULL;    // random source of kinds 7; NULL: rand()
+    int (*pfnRand)() = NULL;    // random source of Noise (kind 7); NULL: rand()
 };
 
 // Composes the frame into f.pWork and gives in rcCopy the client rectangle
@@ -82,34 +80,24 @@ struct ANIMATION_FRAME_t
 // nothing written.
 bool stat_ComposeAnimationFrame(const ANIMATION_FRAME_t& f, RECT& rcCopy);
 
-// The Fade mix of nBytes bytes at p % (0 to 100), one path each: SSE2, and
-// AVX2, which gives false and writes nothing on a processor without it. The
-// Fade frame picks one of them; both give the same bytes.
+// The Fade mix of nBytes bytes at p % (0 to 100; other values are taken as
+// the nearest end): every byte becomes (background * (100 - p) + final * p)
+// / 100 with integer division. One entry per path so that each can be
+// checked alone: plain C++, SSE2, and AVX2, which gives false and writes
+// nothing on a processor without it. The Fade frame picks the fastest the
+// processor has; all give the same bytes.
+void stat_FadeBytesScalar(const BYTE* pBk, const BYTE* pFinal, BYTE* pWork, size_t nBytes, int p);
 void stat_FadeBytesSse2(const BYTE* pBk, const BYTE* pFinal, BYTE* pWork, size_t nBytes, int p);
 bool stat_FadeBytesAvx2(const BYTE* pBk, const BYTE* pFinal, BYTE* pWork, size_t nBytes, int p);
 
 class CExtPopupAnimation
 {
 public:
-    enum : UINT
-    {
-        ANIM_TIMER_ID = 666,
-        ANIM_TIMER_PERIOD = 30, // milliseconds
-        ANIM_STEP = 20          // percent per tick
-    };
-
-    CExtPopupAnimation();
+    CExtPopupAnimation() = default;
     virtual ~CExtPopupAnimation();
+    CExtPopupAnimation(const CExtPopupAnimation&) = delete;
+    CExtPopupAnimation& operator=(const CExtPopupAnimation&) = delete;
 
-    // Settles the kind and clears the progress and the buffers. nKind is the
-    // kind after the popup's own query; pfnRand draws the kind of "Random
-    // select" (NULL: rand()). The kind and m_bAnimFinished are set; a screen
-    // of 8 bits per pixel or less animates only kinds -1 and -2.
-    void AnimStatePrepare(int nKind, int (*pfnRand)() = NULL);
-    // One tick: advances the progress; true when the animation has finished
-    // with this tick (m_bAnimFinished is then set and the kind is the global
-    // option again). Nothing happens while no animation runs.
-    bool AnimStateStep();
     // Deletes the three buffers (and nothing else).
     void AnimDeleteBuffers();
     // Takes a picture of the screen rectangle where the window is about to
@@ -117,25 +105,18 @@ public:
     void AnimTakeScreenSnapshot(const RECT& rcScreen);
     void AnimDeleteScreenSnapshot();
 
-    // Paints the current frame into hDC, the client DC of the window hWnd.
-    // At the first frame the buffers are made: the background from the
-    // snapshot or the window's own surface, the finished picture through
-    // paintContent over a copy of it. False when a buffer could not be made
-    // (nothing is painted; the next frame tries again).
-    bool AnimPaintFrame(HDC hDC, HWND hWnd, const RECT& rcContent, int nShadowSize,
-                        const std::function<void(HDC)>& paintContent, const ANIMATION_ITEM_t* pItems = NULL,
-                        int nItemCount = 0);
+    // Paints the frame of kind nKind at nPercent (nPercentOld before the
+    // last step) into hDC, the client DC of the window hWnd. At the first
+    // frame the buffers are made: the background from the snapshot or the
+    // window's own surface, the finished picture through paintContent over a
+    // copy of it. False when a buffer could not be made (nothing is painted;
+    // the next frame tries again).
+    bool AnimPaintFrame(HDC hDC, HWND hWnd, int nKind, int nPercent, int nPercentOld, const RECT& rcContent,
+                        int nShadowSize, const std::function<void(HDC)>& paintContent,
+                        const ANIMATION_ITEM_t* pItems = NULL, int nItemCount = 0);
 
-    int m_nAnimationType;
-    int m_nAnimPercent = 0;
-    int m_nAnimPercentOld = 0;
-    bool m_bAnimFinished = true;
-    int m_nSoundOnAnimationFinished = 0;
     CExtAnimationBuffer m_bmpScreenBk, m_bmpFinal, m_bmpWork;
     HBITMAP m_bmpScreenSnapshot = NULL;
-
-    // Process clock (milliseconds) of the last animation step of any popup.
-    static DWORD g_dwLastAnimationStepTime;
 
 private:
     bool MakeBuffers(HDC hDC, int cx, int cy, const std::function<void(HDC)>& paintContent);

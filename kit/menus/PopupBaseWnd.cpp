@@ -89,6 +89,10 @@ bool CExtPopupBaseWnd::IsFreeFloating() const
     return false;
 }
 
+// The one place where an animation's kind is settled. A palette screen
+// (8 bits per pixel or less, as the paint-manager holder reports it, so that
+// its colour-depth override counts) plays no animation: only the finished
+// picture (-1) and the expansion (-2) still run their short cycle there.
 void CExtPopupBaseWnd::AnimationPrepare()
 {
     m_nAnimPercent = 0;
@@ -101,20 +105,14 @@ void CExtPopupBaseWnd::AnimationPrepare()
         const int r = rand() % 11;
         m_nAnimationType = (r == 0 || r == 1) ? 4 : r;
     }
-    bool bDeepScreen = true;
-    if (HDC hDC = ::GetDC(NULL))
-    {
-        bDeepScreen = ::GetDeviceCaps(hDC, BITSPIXEL) > 8;
-        ::ReleaseDC(NULL, hDC);
-    }
-    if (bDeepScreen || m_nAnimationType == -1 || m_nAnimationType == -2)
+    if (g_PaintManagerHolder.GetScreenBitsPerPixel() > 8 || m_nAnimationType == -1 || m_nAnimationType == -2)
         m_bAnimFinished = m_nAnimationType == 0;
     else
     {
         m_bAnimFinished = true;
         m_nAnimationType = 0;
     }
-    m_animFrames.AnimDeleteBuffers(); // [animation frames and shadows]
+    m_animFrames.AnimDeleteBuffers();
 }
 
 void CExtPopupBaseWnd::AnimationStart()
@@ -155,16 +153,13 @@ bool CExtPopupBaseWnd::IsLayeredShadowEnabled() const
 // buffer); a buffer that cannot be made paints nothing this frame.
 void CExtPopupBaseWnd::PaintAnimationFrame(CDC& dc)
 {
-    m_animFrames.m_nAnimationType = m_nAnimationType;
-    m_animFrames.m_nAnimPercent = m_nAnimPercent;
-    m_animFrames.m_nAnimPercentOld = m_nAnimPercentOld;
-    m_animFrames.m_bAnimFinished = m_bAnimFinished;
     std::vector<ANIMATION_ITEM_t> arrItems;
     if (m_nAnimationType == -2)
         OnQueryExpansionItems(arrItems);
     const CRect rcContent = GetContentRect();
     m_animFrames.AnimPaintFrame(
-        dc.GetSafeHdc(), GetSafeHwnd(), rcContent, GetShadowSize(),
+        dc.GetSafeHdc(), GetSafeHwnd(), m_nAnimationType, m_nAnimPercent, m_nAnimPercentOld, rcContent,
+        GetShadowSize(),
         [this](HDC hDC) {
             CDC dcFinal;
             dcFinal.Attach(hDC);
@@ -238,18 +233,20 @@ void CExtPopupBaseWnd::PlayAnimationSound(int nEvent)
         g_SoundPlayerHolder->PlayUiSound(nEvent);
 }
 
+// One tick of timer 666. The kinds that run frames (-2 and 2 to 10) gain
+// 20 % a tick and end once past 100 %, so the frames of 0, 20 .. 100 % are
+// shown and the sixth tick ends the animation; the finished picture (-1),
+// and any kind that has no frames, ends at the first tick.
 void CExtPopupBaseWnd::OnAnimationStep()
 {
+    HWND hWnd = GetSafeHwnd();
     if (m_bAnimFinished)
     {
-        KillTimer(ID_TIMER_ANIMATION);
+        ::KillTimer(hWnd, ID_TIMER_ANIMATION);
         return;
     }
-    HWND hWnd = GetSafeHwnd();
-    bool bFinished = false;
-    if (m_nAnimationType == -1 || m_nAnimationType == 0)
-        bFinished = true;
-    else
+    bool bFinished = true;
+    if (m_nAnimationType == -2 || (m_nAnimationType >= 2 && m_nAnimationType <= 10))
     {
         m_nAnimPercentOld = m_nAnimPercent;
         m_nAnimPercent += 20;

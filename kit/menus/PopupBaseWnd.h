@@ -3,12 +3,14 @@
 // A popup is a top-level WS_POPUP window that a click never activates. It
 // paints itself through the current paint manager (PaintContent), has no
 // non-client area and erases nothing, so that the first frame of an
-// opening animation still finds the screen under it. The opening animation
-// runs on timer 666 (AnimationPrepare, AnimationStart, the step); the kind
-// -1 shows the finished picture at the first paint and ends at the first
-// tick. Frames of the animated kinds are composed in memory
-// (m_animFrames, PopupAnimation.h); the shadow is a layered window below the
-// popup (m_ctrlShadow) or painted into a margin of the popup (m_wndShadowMain).
+// opening animation still finds the screen under it. The animation's state
+// and its steps live here: AnimationPrepare settles the kind,
+// AnimationStart sets timer 666, OnAnimationStep advances it and ends it;
+// the kind -1 shows the finished picture at the first paint and ends at the
+// first tick. Frames of the animated kinds are composed in memory from the
+// pictures m_animFrames keeps (PopupAnimation.h); the shadow is a layered
+// window below the popup (m_ctrlShadow) or painted into a margin of the
+// popup (m_wndShadowMain).
 #pragma once
 #include "Framework.h"
 #include "theme/PmBridge.h"

@@ -1,9 +1,14 @@
-// Frame composition of the popup animation on small buffers in memory, and
-// the animation's preparation and steps.
+// Frame composition of the popup animation on small buffers in memory; the
+// animation's preparation and steps on a kit popup; and the frames a live
+// menu puts on the screen.
 #include "Kit.h"
 #include "menus/PopupAnimation.h"
 #include "menus/PopupMenuWnd.h"
+#include "Dib.h"
+#include "PopupMenuTrackSupport.h"
+#include "Pump.h"
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -61,9 +66,15 @@ std::string RectText(const RECT& rc)
 }
 } // namespace
 
+// The integer Fade mix of one byte.
+static int FadeByte(int bk, int fin, int p)
+{
+    return (bk * (100 - p) + fin * p) / 100;
+}
+
 // Fade blends every colour byte by the progress: the background at 0 %, the
-// final picture at 100 %, and in between within one unit of
-// (bk * (100 - p) + final * p) / 100.
+// final picture at 100 %, and in between (bk * (100 - p) + final * p) / 100
+// with integer division, at every step the animation shows.
 TEST(PopupAnimationCompose, FadeBlendsEveryColourByteByProgress)
 {
     struct Case
@@ -84,79 +95,98 @@ TEST(PopupAnimationCompose, FadeBlendsEveryColourByteByProgress)
     std::fill(fr.fin.begin(), fr.fin.end(), 0x000014FF);
     ASSERT_TRUE(fr.Compose());
     EXPECT_EQ(fr.At(1, 1) & 0x00FFFFFF, DWORD((80 << 16) | (16 << 8) | 153));
-    // Every progress on byte pairs from end to end of the range, on a buffer
-    // long enough for both the wide and the byte-wise loop.
-    const BYTE pairs[][2] = {{0, 255}, {255, 0}, {100, 200}, {37, 211}, {254, 1}, {128, 128}};
-    for (int p = 0; p <= 100; p += 5)
+    // Every pair of byte values (background, final) once, in a frame of
+    // 128 x 128 pixels, at each step the animation shows.
+    for (int p = 0; p <= 100; p += 20)
     {
-        Frame fr2(13, 1, 4, p, p - 5);
-        for (int k = 0; k < 13; ++k)
+        Frame all(128, 128, 4, p, p - 20);
+        BYTE* pBk = (BYTE*)all.bk.data();
+        BYTE* pFin = (BYTE*)all.fin.data();
+        for (int i = 0; i < 65536; ++i)
         {
-            const BYTE* pr = pairs[k % 6];
-            fr2.bk[k] = DWORD(pr[0]) * 0x01010101u;
-            fr2.fin[k] = DWORD(pr[1]) * 0x01010101u;
+            pBk[i] = BYTE(i);
+            pFin[i] = BYTE(i >> 8);
         }
-        ASSERT_TRUE(fr2.Compose());
-        for (int k = 0; k < 13; ++k)
-        {
-            const BYTE* pr = pairs[k % 6];
-            const double exact = (pr[0] * (100.0 - p) + pr[1] * double(p)) / 100.0;
-            const int got = int(fr2.work[k] & 0xFF);
-            EXPECT_NEAR(exact, got, 1.0) << "p " << p << " from " << int(pr[0]) << " to " << int(pr[1]);
-            if (p == 0 || p == 100)
-            {
-                EXPECT_EQ(p == 0 ? pr[0] : pr[1], got);
-            }
-        }
+        ASSERT_TRUE(all.Compose());
+        const BYTE* pWork = (const BYTE*)all.work.data();
+        int nWrong = 0;
+        for (int i = 0; i < 65536; ++i)
+            if (pWork[i] != FadeByte(i & 0xFF, i >> 8, p) && nWrong++ == 0)
+                ADD_FAILURE() << "p " << p << ": " << (i & 0xFF) << " to " << (i >> 8) << " gives " << int(pWork[i])
+                              << " for " << FadeByte(i & 0xFF, i >> 8, p);
+        EXPECT_EQ(nWrong, 0) << "byte pairs off at p " << p;
     }
 }
 
-// The SSE2 and AVX2 Fade paths called directly on runs of odd lengths (rows
-// of odd widths, wide loops with tails of every size): each byte within one
-// of the exact mix and exact at the ends, both paths giving the same bytes,
-// and nothing written past the run.
-TEST(PopupAnimationCompose, FadePathsAgreeOnOddLengths)
+// Each Fade path alone (plain C++, SSE2, AVX2 where the processor has it):
+// exact for every pair of byte values at every progress from 0 to 100; on
+// runs of odd lengths and starts (wide loops with tails of every size)
+// exact too, and nothing written past the run. Progress outside 0 to 100
+// is taken as the nearest end.
+TEST(PopupAnimationCompose, FadePathsAreExactForEveryBytePair)
 {
-    const size_t lengths[] = {1, 3, 4 * 7, 31, 33, 4 * 13 + 1, 63, 65, 4 * 37 * 3, 64 * 3 + 31};
-    const int progresses[] = {0, 1, 33, 50, 60, 99, 100};
-    const size_t kGuard = 40;
-    std::srand(7);
-    for (size_t n : lengths)
+    typedef bool (*PFN_FADE)(const BYTE*, const BYTE*, BYTE*, size_t, int);
+    struct Path
     {
-        std::vector<BYTE> bk(n + kGuard), fin(n + kGuard);
-        for (size_t i = 0; i < bk.size(); ++i)
+        const char* lpszName;
+        PFN_FADE pfn;
+    } paths[] = {
+        {"plain", [](const BYTE* b, const BYTE* f, BYTE* w, size_t n, int p) {
+             stat_FadeBytesScalar(b, f, w, n, p);
+             return true;
+         }},
+        {"SSE2", [](const BYTE* b, const BYTE* f, BYTE* w, size_t n, int p) {
+             stat_FadeBytesSse2(b, f, w, n, p);
+             return true;
+         }},
+        {"AVX2", stat_FadeBytesAvx2},
+    };
+    std::vector<BYTE> bk(65536), fin(65536), work(65536);
+    for (int i = 0; i < 65536; ++i)
+    {
+        bk[i] = BYTE(i);
+        fin[i] = BYTE(i >> 8);
+    }
+    for (const Path& path : paths)
+    {
+        for (int p = 0; p <= 100; ++p)
         {
-            bk[i] = BYTE(std::rand());
-            fin[i] = BYTE(std::rand());
-        }
-        bk[0] = 0, fin[0] = 255; // both ends of the range in every run
-        if (n > 1)
-            bk[n - 1] = 255, fin[n - 1] = 0;
-        for (int p : progresses)
-        {
-            std::vector<BYTE> sse(n + kGuard, 0xA5), avx(n + kGuard, 0xA5);
-            stat_FadeBytesSse2(bk.data(), fin.data(), sse.data(), n, p);
-            const bool bAvx2 = stat_FadeBytesAvx2(bk.data(), fin.data(), avx.data(), n, p);
-            for (size_t i = 0; i < n; ++i)
+            if (!path.pfn(bk.data(), fin.data(), work.data(), work.size(), p))
             {
-                const double exact = (bk[i] * (100.0 - p) + fin[i] * double(p)) / 100.0;
-                ASSERT_NEAR(exact, sse[i], 1.0) << "SSE2, length " << n << ", p " << p << ", byte " << i;
-                if (p == 0 || p == 100)
-                {
-                    ASSERT_EQ(p == 0 ? bk[i] : fin[i], sse[i]) << "length " << n << ", byte " << i;
-                }
-                if (bAvx2)
-                {
-                    ASSERT_EQ(sse[i], avx[i]) << "AVX2, length " << n << ", p " << p << ", byte " << i;
-                }
+                std::printf("[ NOTE     ] no %s on this processor\n", path.lpszName);
+                break;
             }
-            for (size_t i = n; i < n + kGuard; ++i)
-            {
-                ASSERT_EQ(0xA5, sse[i]) << "SSE2 wrote past length " << n;
-                ASSERT_EQ(0xA5, avx[i]) << "AVX2 wrote past length " << n;
-            }
+            int nWrong = 0;
+            for (int i = 0; i < 65536; ++i)
+                if (work[i] != FadeByte(bk[i], fin[i], p) && nWrong++ == 0)
+                    ADD_FAILURE() << path.lpszName << ", p " << p << ": " << int(bk[i]) << " to " << int(fin[i])
+                                  << " gives " << int(work[i]) << " for " << FadeByte(bk[i], fin[i], p);
+            ASSERT_EQ(nWrong, 0) << path.lpszName << " at p " << p;
         }
     }
+
+    const size_t lengths[] = {1, 3, 15, 16, 17, 4 * 7, 31, 33, 4 * 13 + 1, 63, 65, 4 * 37 * 3, 64 * 3 + 31};
+    const int progresses[] = {-20, 0, 1, 33, 60, 99, 100, 120};
+    const size_t kGuard = 40;
+    for (const Path& path : paths)
+        for (size_t nStart : {size_t(0), size_t(5)})
+            for (size_t n : lengths)
+                for (int p : progresses)
+                {
+                    std::vector<BYTE> out(nStart + n + kGuard, 0xA5);
+                    const BYTE* pBk = bk.data() + 1000 + nStart;
+                    const BYTE* pFin = fin.data() + 30000 + nStart;
+                    if (!path.pfn(pBk, pFin, out.data() + nStart, n, p))
+                        break;
+                    const int q = p < 0 ? 0 : (p > 100 ? 100 : p);
+                    for (size_t i = 0; i < n; ++i)
+                        ASSERT_EQ(FadeByte(pBk[i], pFin[i], q), out[nStart + i])
+                            << path.lpszName << ", length " << n << " from " << nStart << ", p " << p << ", byte " << i;
+                    for (size_t i = 0; i < nStart; ++i)
+                        ASSERT_EQ(0xA5, out[i]) << path.lpszName << " wrote before the run";
+                    for (size_t i = nStart + n; i < out.size(); ++i)
+                        ASSERT_EQ(0xA5, out[i]) << path.lpszName << " wrote past length " << n;
+                }
 }
 
 // Boxes, circles and holes: what a cell shows at the ends and in between,
@@ -330,56 +360,383 @@ TEST(PopupAnimationCompose, FinishedPictureNoneAndBadInput)
     EXPECT_EQ(bad.Count(kWorkStart), 81);
 }
 
-// Preparation settles the kind; the steps run 0, 20 .. 100 and finish at
-// the sixth tick (kind -1 at the first).
-TEST(PopupAnimationState, PrepareAndStep)
+namespace
 {
-    const int nSaved = CExtPopupMenuWnd::g_nMenuAnimationType;
-    CExtPopupMenuWnd::g_nMenuAnimationType = 4;
-    CExtPopupAnimation anim;
+// A kit popup that counts how often its animation ended.
+class CCyclePopup : public CExtPopupBaseWnd
+{
+public:
+    void AnimationFinished() override
+    {
+        ++m_nFinished;
+        CExtPopupBaseWnd::AnimationFinished();
+    }
+    int m_nFinished = 0;
+};
+
+// A hidden kit popup, the global animation option at Fade and the screen at
+// its own depth unless a test overrides it.
+class PopupAnimationCycle : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_nOldGlobal = CExtPopupMenuWnd::g_nMenuAnimationType;
+        CExtPopupMenuWnd::g_nMenuAnimationType = 4;
+        const RECT rc = {40, 40, 140, 120};
+        ASSERT_TRUE(m_popup.CreatePopupWindow(NULL, rc));
+        m_hWnd = m_popup.GetSafeHwnd();
+    }
+    void TearDown() override
+    {
+        g_PaintManagerHolder.OverrideBitsPerPixel(0);
+        CExtPopupMenuWnd::g_nMenuAnimationType = m_nOldGlobal;
+        m_popup.DestroyWindow();
+    }
+    // One tick of timer 666, as the message loop would dispatch it.
+    void Tick() { ::SendMessageA(m_hWnd, WM_TIMER, CExtPopupBaseWnd::ID_TIMER_ANIMATION, 0); }
+
+    CCyclePopup m_popup;
+    HWND m_hWnd = NULL;
+    int m_nOldGlobal = 0;
+};
+
+// A seed after which the first rand() % 11 satisfies pred; 0 when none of
+// the first thousand does.
+unsigned SeedDrawing(bool (*pred)(int))
+{
+    for (unsigned nSeed = 1; nSeed < 1000; ++nSeed)
+    {
+        ::srand(nSeed);
+        if (pred(::rand() % 11))
+            return nSeed;
+    }
+    return 0;
+}
+} // namespace
+
+// Starting settles the kind: out-of-range kinds are none, "Random select"
+// draws r and takes Fade for 0 or 1, else r; on a screen of 8 bits per pixel
+// or less, as the paint-manager holder reports it (its override included),
+// only the finished picture and the expansion run. Progress and old buffers
+// are cleared, and the step timer runs exactly when an animation does.
+TEST_F(PopupAnimationCycle, StartSettlesTheKindByTheHoldersColourDepth)
+{
+    const unsigned nSeedFade = SeedDrawing([](int r) { return r <= 1; });
+    const unsigned nSeedOther = SeedDrawing([](int r) { return r >= 2; });
+    ASSERT_NE(nSeedFade, 0u);
+    ASSERT_NE(nSeedOther, 0u);
+    ::srand(nSeedOther);
+    const int nOther = ::rand() % 11;
     struct Case
     {
-        int nKind, nRand;
+        int nBpp; // 0: the screen's own depth
+        int nKind;
+        unsigned nSeed;
         int nKindAfter;
         bool bFinished;
-    } cases[] = {{4, 0, 4, false}, {1, 0, 4, false}, {1, 1, 4, false}, {1, 7, 7, false}, {1, 12, 4, false},
-                 {0, 0, 0, true},  {11, 0, 0, true}, {-3, 0, 0, true},  {-1, 0, -1, false}, {-2, 0, -2, false}};
-    static int s_nRand;
+    } cases[] = {
+        {0, 4, 0, 4, false},      {0, 1, nSeedFade, 4, false}, {0, 1, nSeedOther, nOther, false},
+        {0, 0, 0, 0, true},       {0, 11, 0, 0, true},         {0, -3, 0, 0, true},
+        {0, -1, 0, -1, false},    {0, -2, 0, -2, false},       {16, 9, 0, 9, false},
+        {8, 4, 0, 0, true},       {8, 1, nSeedOther, 0, true}, {4, 9, 0, 0, true},
+        {8, -1, 0, -1, false},    {8, -2, 0, -2, false},
+    };
     for (const Case& c : cases)
     {
-        s_nRand = c.nRand;
-        anim.AnimStatePrepare(c.nKind, [] { return s_nRand; });
-        EXPECT_EQ(anim.m_nAnimationType, c.nKindAfter) << c.nKind << "/" << c.nRand;
-        EXPECT_EQ(anim.m_bAnimFinished, c.bFinished) << c.nKind << "/" << c.nRand;
-        EXPECT_EQ(anim.m_nAnimPercent, 0);
+        const std::string what = "kind " + std::to_string(c.nKind) + " at " + std::to_string(c.nBpp) + " bits";
+        g_PaintManagerHolder.OverrideBitsPerPixel(c.nBpp);
+        ASSERT_TRUE(m_popup.m_animFrames.m_bmpWork.Create(4, 4)); // left by an earlier animation
+        if (c.nSeed != 0)
+            ::srand(c.nSeed);
+        m_popup.m_nAnimationType = c.nKind;
+        m_popup.m_nAnimPercent = m_popup.m_nAnimPercentOld = 60;
+        m_popup.AnimationStart();
+        EXPECT_EQ(m_popup.m_nAnimationType, c.nKindAfter) << what;
+        EXPECT_EQ(m_popup.m_bAnimFinished, c.bFinished) << what;
+        EXPECT_EQ(m_popup.m_nAnimPercent, 0) << what;
+        EXPECT_EQ(m_popup.m_nAnimPercentOld, 0) << what;
+        EXPECT_TRUE(m_popup.m_animFrames.m_bmpWork.IsEmpty()) << what;
+        EXPECT_EQ(::KillTimer(m_hWnd, CExtPopupBaseWnd::ID_TIMER_ANIMATION) != FALSE, !c.bFinished) << what;
     }
+}
 
-    anim.AnimStatePrepare(8);
-    std::vector<int> seen;
-    int nTicks = 0;
-    while (nTicks < 20)
+// The steps: the framed kinds show 0, 20 .. 100 % and end at the sixth
+// tick, the finished picture at the first; the end plays the sound event
+// once (and clears it), calls AnimationFinished once and puts the global
+// option back as the kind; later ticks change nothing. The popup's own
+// timer drives the same cycle.
+TEST_F(PopupAnimationCycle, StepsShowEveryFrameAndEndOnce)
+{
+    const std::vector<int> framed = {20, 40, 60, 80, 100};
+    struct Case
     {
-        ++nTicks;
-        if (anim.AnimStateStep())
-            break;
-        seen.push_back(anim.m_nAnimPercent);
+        int nKind;
+        int nBpp;
+        std::vector<int> percents; // after each tick that does not end it
+    } cases[] = {{8, 0, framed}, {2, 0, framed}, {-2, 0, framed}, {-2, 8, framed}, {-1, 0, {}}, {-1, 8, {}}};
+    for (const Case& c : cases)
+    {
+        const std::string what = "kind " + std::to_string(c.nKind) + " at " + std::to_string(c.nBpp) + " bits";
+        g_PaintManagerHolder.OverrideBitsPerPixel(c.nBpp);
+        m_popup.m_nFinished = 0;
+        m_popup.m_nAnimationType = c.nKind;
+        m_popup.m_nSoundOnAnimationFinished = 7; // an event that plays nothing
+        m_popup.AnimationStart();
+        ASSERT_FALSE(m_popup.m_bAnimFinished) << what;
+        std::vector<int> seen;
+        int nTicks = 0;
+        while (!m_popup.m_bAnimFinished && nTicks < 20)
+        {
+            EXPECT_EQ(m_popup.m_nSoundOnAnimationFinished, 7) << what;
+            Tick();
+            ++nTicks;
+            if (!m_popup.m_bAnimFinished)
+                seen.push_back(m_popup.m_nAnimPercent);
+        }
+        EXPECT_EQ(seen, c.percents) << what;
+        EXPECT_EQ(nTicks, int(c.percents.size()) + 1) << what;
+        EXPECT_EQ(m_popup.m_nFinished, 1) << what;
+        EXPECT_EQ(m_popup.m_nSoundOnAnimationFinished, 0) << what;
+        EXPECT_EQ(m_popup.m_nAnimationType, 4) << what;
+        const int nPercent = m_popup.m_nAnimPercent;
+        Tick();
+        EXPECT_EQ(m_popup.m_nFinished, 1) << what;
+        EXPECT_EQ(m_popup.m_nAnimPercent, nPercent) << what;
     }
-    EXPECT_EQ(nTicks, 6);
-    EXPECT_EQ(seen, (std::vector<int>{20, 40, 60, 80, 100}));
-    EXPECT_TRUE(anim.m_bAnimFinished);
-    EXPECT_EQ(anim.m_nAnimationType, 4); // the global option again
-    EXPECT_FALSE(anim.AnimStateStep());  // nothing runs any more
 
-    anim.AnimStatePrepare(-1);
-    EXPECT_TRUE(anim.AnimStateStep());
-
-    // On a palette screen only -1 and -2 are animated.
-    g_PaintManagerHolder.OverrideBitsPerPixel(8);
-    anim.AnimStatePrepare(4);
-    EXPECT_TRUE(anim.m_bAnimFinished);
-    EXPECT_EQ(anim.m_nAnimationType, 0);
-    anim.AnimStatePrepare(-1);
-    EXPECT_FALSE(anim.m_bAnimFinished);
     g_PaintManagerHolder.OverrideBitsPerPixel(0);
-    CExtPopupMenuWnd::g_nMenuAnimationType = nSaved;
+    m_popup.m_nFinished = 0;
+    m_popup.m_nAnimationType = 9;
+    m_popup.AnimationStart();
+    EXPECT_TRUE(PumpUntil([&] { return m_popup.m_bAnimFinished; }, 3000));
+    EXPECT_EQ(m_popup.m_nFinished, 1);
+    EXPECT_EQ(m_popup.m_nAnimPercent, 120);
+}
+
+namespace
+{
+// A window showing a picture in which every colour byte changes from pixel
+// to pixel, so that a mix of it with the menu tells every byte apart.
+LRESULT CALLBACK PatternProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (nMsg != WM_PAINT)
+        return ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
+    PAINTSTRUCT ps;
+    HDC hDC = ::BeginPaint(hWnd, &ps);
+    RECT rc;
+    ::GetClientRect(hWnd, &rc);
+    CTestDib dib(rc.right, rc.bottom);
+    for (int y = 0; y < rc.bottom; ++y)
+        for (int x = 0; x < rc.right; ++x)
+            ::SetPixelV(dib.GetSafeHdc(), x, y, RGB((x * 13 + y * 5 + 90) & 255, (x * 3 + y * 11 + 40) & 255,
+                                                    (x * 7 + y * 3) & 255));
+    ::BitBlt(hDC, 0, 0, rc.right, rc.bottom, dib.GetSafeHdc(), 0, 0, SRCCOPY);
+    ::EndPaint(hWnd, &ps);
+    return 0;
+}
+
+HWND MakePatternWindow(const RECT& rc)
+{
+    static ATOM s_atom = 0;
+    if (s_atom == 0)
+    {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = PatternProc;
+        wc.hInstance = ::GetModuleHandleA(NULL);
+        wc.lpszClassName = "QuarvelAnimationPattern";
+        s_atom = ::RegisterClassA(&wc);
+    }
+    HWND hWnd = ::CreateWindowExA(WS_EX_NOACTIVATE, "QuarvelAnimationPattern", "", WS_POPUP | WS_VISIBLE, rc.left,
+                                  rc.top, rc.right - rc.left, rc.bottom - rc.top, NULL, NULL,
+                                  ::GetModuleHandleA(NULL), NULL);
+    if (hWnd != NULL)
+        ::UpdateWindow(hWnd);
+    return hWnd;
+}
+
+// The screen's pixels of a rectangle, row by row. Wine puts what windows
+// painted on the screen when the thread next finds its queue empty; a look
+// for a message no one sends lets that happen without dispatching anything
+// (no timer tick runs).
+std::vector<COLORREF> ReadScreen(const RECT& rc)
+{
+    MSG msg;
+    ::PeekMessageA(&msg, NULL, WM_APP + 0x3FF0, WM_APP + 0x3FF0, PM_NOREMOVE);
+    const int cx = rc.right - rc.left, cy = rc.bottom - rc.top;
+    CTestDib dib(cx, cy);
+    HDC hScreen = ::GetDC(NULL);
+    ::BitBlt(dib.GetSafeHdc(), 0, 0, cx, cy, hScreen, rc.left, rc.top, SRCCOPY);
+    ::ReleaseDC(NULL, hScreen);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < cy; ++y)
+        for (int x = 0; x < cx; ++x)
+            pixels.push_back(dib.GetPixel(x, y));
+    return pixels;
+}
+
+// A live menu of the tracking tests with a given animation option, ticked
+// by the test itself: nothing pumps messages between the frames, so each
+// frame stays on the screen until the next tick.
+class AnimatedMenu : public menutest::PopupMenuTrackTest
+{
+protected:
+    void TearDown() override
+    {
+        g_PaintManagerHolder.OverrideBitsPerPixel(0);
+        if (m_hWndPattern != NULL)
+            ::DestroyWindow(m_hWndPattern);
+        PopupMenuTrackTest::TearDown();
+    }
+    menutest::CTestMenu* Track(int nAnimation, POINT pt)
+    {
+        CExtPopupMenuWnd::g_nMenuAnimationType = nAnimation;
+        menutest::CTestMenu* pMenu = BuildMenu();
+        if (!pMenu->TrackPopupMenu(menutest::kNoCmdUI, pt.x, pt.y))
+        {
+            delete pMenu;
+            return NULL;
+        }
+        s_hWndMenu = pMenu->GetSafeHwnd();
+        return pMenu;
+    }
+    static void Tick(HWND hWnd) { ::SendMessageA(hWnd, WM_TIMER, CExtPopupBaseWnd::ID_TIMER_ANIMATION, 0); }
+    // The menu's content rectangle on the screen.
+    static RECT ContentOnScreen(CExtPopupMenuWnd* pMenu)
+    {
+        RECT rc = pMenu->GetContentRect();
+        ::MapWindowPoints(pMenu->GetSafeHwnd(), NULL, (POINT*)&rc, 2);
+        return rc;
+    }
+    // The menu's finished picture as WM_PRINT paints it, over its content
+    // rectangle.
+    static std::vector<COLORREF> Printed(CExtPopupMenuWnd* pMenu)
+    {
+        RECT rcClient;
+        ::GetClientRect(pMenu->GetSafeHwnd(), &rcClient);
+        CTestDib dib(rcClient.right, rcClient.bottom);
+        ::SendMessageA(pMenu->GetSafeHwnd(), WM_PRINTCLIENT, (WPARAM)dib.GetSafeHdc(), PRF_CLIENT);
+        ::GdiFlush();
+        const RECT rc = pMenu->GetContentRect();
+        std::vector<COLORREF> pixels;
+        for (int y = rc.top; y < rc.bottom; ++y)
+            for (int x = rc.left; x < rc.right; ++x)
+                pixels.push_back(dib.GetPixel(x, y));
+        return pixels;
+    }
+    HWND m_hWndPattern = NULL;
+};
+} // namespace
+
+// With Fade on, a deep screen runs the six frames while a palette screen
+// (the holder's colour-depth override at 8 bits) shows the finished menu at
+// the first paint and ends at the first tick; either way the "MenuPopup"
+// sound plays once, when the animation ends.
+TEST_F(AnimatedMenu, APaletteScreenShowsTheMenuAtOnce)
+{
+    struct Case
+    {
+        int nBpp;
+        int nKind;
+        int nTicks;
+        bool bShownAtFirstPaint;
+    } cases[] = {{0, 4, 6, false}, {8, -1, 1, true}};
+    POINT pt = {0, 0};
+    ::ClientToScreen(m_hWnd, &pt);
+    pt.x += 10;
+    pt.y += 10;
+    for (const Case& c : cases)
+    {
+        const std::string what = std::to_string(c.nBpp) + " bits";
+        g_PaintManagerHolder.OverrideBitsPerPixel(c.nBpp);
+        {
+            std::lock_guard<std::mutex> lock(s_mutexSounds);
+            s_sounds.clear();
+        }
+        menutest::CTestMenu* pMenu = Track(4, pt);
+        ASSERT_NE(pMenu, nullptr) << what;
+        const HWND hMenu = pMenu->GetSafeHwnd();
+        EXPECT_EQ(pMenu->m_nAnimationType, c.nKind) << what;
+        EXPECT_FALSE(pMenu->m_bAnimFinished) << what;
+        EXPECT_EQ(CExtPopupMenuWnd::GetSite().m_pAnimatingMenu, pMenu) << what;
+        ::UpdateWindow(hMenu);
+        EXPECT_EQ(ReadScreen(ContentOnScreen(pMenu)) == Printed(pMenu), c.bShownAtFirstPaint) << what;
+        int nTicks = 0;
+        while (!pMenu->m_bAnimFinished && nTicks < 20)
+        {
+            EXPECT_EQ(CountSounds("MenuPopup"), 0u) << what;
+            Tick(hMenu);
+            ++nTicks;
+        }
+        EXPECT_EQ(nTicks, c.nTicks) << what;
+        EXPECT_EQ(pMenu->m_nAnimationType, 4) << what;
+        EXPECT_EQ(CExtPopupMenuWnd::GetSite().m_pAnimatingMenu, nullptr) << what;
+        ::UpdateWindow(hMenu);
+        EXPECT_TRUE(ReadScreen(ContentOnScreen(pMenu)) == Printed(pMenu)) << what;
+        EXPECT_TRUE(PumpUntil([&] { return CountSounds("MenuPopup") == 1; }, 2000)) << what;
+        CExtPopupMenuWnd::CancelMenuTracking();
+        EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(hMenu); }, 2000)) << what;
+    }
+}
+
+// A Fade over a picture on the screen: the first frame is the unchanged
+// screen, the frame at 60 % is (screen * 40 + menu * 60) / 100 in every
+// colour byte of the menu, the frame at 100 % is the menu, and the normal
+// paint after the end shows the very same picture.
+TEST_F(AnimatedMenu, FadeFramesOnTheScreenAreTheExactMix)
+{
+    const RECT rcPattern = {150, 150, 500, 500};
+    m_hWndPattern = MakePatternWindow(rcPattern);
+    ASSERT_NE(m_hWndPattern, (HWND)NULL);
+    PumpPending(100);
+    menutest::CTestMenu* pMenu = Track(4, POINT{200, 200});
+    ASSERT_NE(pMenu, nullptr);
+    const HWND hMenu = pMenu->GetSafeHwnd();
+    ASSERT_EQ(pMenu->m_nAnimationType, 4);
+    const RECT rc = ContentOnScreen(pMenu);
+    ASSERT_TRUE(rc.right < rcPattern.right && rc.bottom < rcPattern.bottom);
+
+    std::vector<COLORREF> frames[6];
+    ::UpdateWindow(hMenu);
+    for (int k = 0; k < 6; ++k)
+    {
+        ASSERT_EQ(pMenu->m_nAnimPercent, 20 * k);
+        ASSERT_FALSE(pMenu->m_bAnimFinished);
+        frames[k] = ReadScreen(rc);
+        Tick(hMenu);
+    }
+    ASSERT_TRUE(pMenu->m_bAnimFinished);
+    ::UpdateWindow(hMenu);
+    const std::vector<COLORREF> shown = ReadScreen(rc);
+
+    const std::vector<COLORREF>& bk = frames[0];
+    const std::vector<COLORREF>& fin = frames[5];
+    EXPECT_TRUE(shown == fin) << "the last frame is the menu as it is then painted";
+    EXPECT_TRUE(fin == Printed(pMenu));
+    // The pattern differs from pixel to pixel: the first frame is the screen.
+    size_t nPatternShows = 0;
+    for (size_t i = 0; i < bk.size(); ++i)
+    {
+        const int x = rc.left + int(i) % (rc.right - rc.left) - rcPattern.left;
+        const int y = rc.top + int(i) / (rc.right - rc.left) - rcPattern.top;
+        nPatternShows += bk[i] == RGB((x * 13 + y * 5 + 90) & 255, (x * 3 + y * 11 + 40) & 255, (x * 7 + y * 3) & 255);
+    }
+    EXPECT_EQ(nPatternShows, bk.size());
+    for (int k = 1; k < 5; ++k)
+    {
+        const int p = 20 * k;
+        int nWrong = 0;
+        for (size_t i = 0; i < bk.size(); ++i)
+            for (int nShift : {0, 8, 16})
+            {
+                const int b = (bk[i] >> nShift) & 0xFF, f = (fin[i] >> nShift) & 0xFF;
+                const int got = (frames[k][i] >> nShift) & 0xFF;
+                if (got != FadeByte(b, f, p) && nWrong++ == 0)
+                    ADD_FAILURE() << "at " << p << " %, pixel " << i << ": " << b << " to " << f << " shows " << got
+                                  << " for " << FadeByte(b, f, p);
+            }
+        EXPECT_EQ(nWrong, 0) << "colour bytes off at " << p << " %";
+    }
+    CExtPopupMenuWnd::CancelMenuTracking();
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(hMenu); }, 2000));
 }
