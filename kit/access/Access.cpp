@@ -48,9 +48,11 @@ void CALLBACK stat_OnActionTimer(HWND, UINT, UINT_PTR nID, DWORD)
 }
 } // namespace
 
-LRESULT CExtAccess::AnswerGetObject(HWND hWnd, WPARAM wParam, LPARAM lParam, const PROVIDER_FACTORY& make)
+LRESULT CExtAccess::AnswerGetObject(HWND hWnd, WPARAM wParam, LPARAM lParam, const PROVIDER_FACTORY& make,
+                                    bool bWindowToo)
 {
-    if ((LONG)lParam != OBJID_CLIENT || hWnd == NULL || !::IsWindow(hWnd))
+    const LONG idObject = (LONG)lParam;
+    if (!(idObject == OBJID_CLIENT || (bWindowToo && idObject == OBJID_WINDOW)) || hWnd == NULL || !::IsWindow(hWnd))
         return 0;
     if (!ExtAccessApi::Load() || !ExtAccessApi::EnsureApartment())
         return 0;
@@ -63,6 +65,7 @@ LRESULT CExtAccess::AnswerGetObject(HWND hWnd, WPARAM wParam, LPARAM lParam, con
         if (pProvider == NULL)
             return 0;
         pObj = new CExtAccessible(hWnd, pProvider);
+        pObj->SetWholeWindow(bWindowToo);
         map[hWnd] = pObj;
     }
     const LRESULT lResult = ExtAccessApi::LresultFromObject(ExtAccessApi::kIID_IAccessible, wParam,

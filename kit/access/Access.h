@@ -22,10 +22,12 @@ class CExtAccess
 public:
     using PROVIDER_FACTORY = std::function<CExtAccessProvider*()>;
 
-    // The answer to WM_GETOBJECT: the object for OBJID_CLIENT, 0 for any
-    // other object (the caller passes those on to its default handling) or
-    // when the libraries or the object cannot be had.
-    static LRESULT AnswerGetObject(HWND hWnd, WPARAM wParam, LPARAM lParam, const PROVIDER_FACTORY& make);
+    // The answer to WM_GETOBJECT: the object for OBJID_CLIENT (and, with
+    // bWindowToo, for OBJID_WINDOW as well), 0 for any other object (the
+    // caller passes those on to its default handling) or when the libraries
+    // or the object cannot be had.
+    static LRESULT AnswerGetObject(HWND hWnd, WPARAM wParam, LPARAM lParam, const PROVIDER_FACTORY& make,
+                                   bool bWindowToo = false);
     // The window is going away: its object stops answering.
     static void Disconnect(HWND hWnd);
     // The provider serving hWnd, or NULL.

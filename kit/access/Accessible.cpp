@@ -149,7 +149,16 @@ STDMETHODIMP CExtAccessible::get_accParent(IDispatch** ppdispParent)
     *ppdispParent = NULL;
     EXT_ACC_ENTER();
     // The window object the system keeps for every window is the parent of
-    // its client object, as for the system's own controls.
+    // its client object, as for the system's own controls; an object that
+    // stands for the whole window has the parent window's client instead.
+    if (m_bWholeWindow)
+    {
+        HWND hWndParent = ::GetAncestor(m_hWnd, GA_PARENT);
+        if (hWndParent == NULL)
+            hWndParent = ::GetDesktopWindow();
+        return ExtAccessApi::AccessibleObjectFromWindow(hWndParent, (DWORD)OBJID_CLIENT, kIID_IDispatch,
+                                                        (void**)ppdispParent);
+    }
     return ExtAccessApi::AccessibleObjectFromWindow(m_hWnd, (DWORD)OBJID_WINDOW, kIID_IDispatch, (void**)ppdispParent);
 }
 

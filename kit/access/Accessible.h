@@ -18,6 +18,9 @@ public:
     bool IsConnected() const { return m_pProvider != NULL && !m_bDisconnected; }
     CExtAccessProvider* GetProvider() const { return m_bDisconnected ? NULL : m_pProvider; }
     HWND GetHwnd() const { return m_hWnd; }
+    // The object stands for the whole window (OBJID_WINDOW too): its parent
+    // is then the client object of the parent window.
+    void SetWholeWindow(bool bWhole) { m_bWholeWindow = bWhole; }
 
     // IUnknown
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override;
@@ -65,6 +68,7 @@ private:
     LONG m_nRefs = 1;
     int m_nCallDepth = 0;
     bool m_bDisconnected = false;
+    bool m_bWholeWindow = false;
     HWND m_hWnd;
     CExtAccessProvider* m_pProvider;
 };

@@ -87,6 +87,7 @@ protected:
 
     void SetUp() override
     {
+        m_nConnectedBefore = CExtAccess::GetConnectedCount();
         WNDCLASSA wc = {};
         wc.lpfnWndProc = WndProc;
         wc.hInstance = ::GetModuleHandleA(NULL);
@@ -107,7 +108,9 @@ protected:
             m_pAcc->Release();
         if (::IsWindow(m_hWnd))
             ::DestroyWindow(m_hWnd);
-        EXPECT_EQ(0, CExtAccess::GetConnectedCount());
+        // Every window of the test gave its object up (the shared tip window
+        // of another test may keep one for the process's life).
+        EXPECT_EQ(m_nConnectedBefore, CExtAccess::GetConnectedCount());
     }
 
     static VARIANT Child(long n)
@@ -135,6 +138,7 @@ protected:
     }
 
     HWND m_hWnd = NULL;
+    int m_nConnectedBefore = 0;
     IAccessible* m_pAcc = NULL;
     CRowProvider* m_pProvider = NULL;
     LOG_t m_log;

@@ -14,6 +14,7 @@ class TabWndAccessTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        m_nConnectedBefore = CExtAccess::GetConnectedCount();
         m_hHost = ::CreateWindowExA(0, "STATIC", "strip host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 100, 100, 300,
                                     200, NULL, NULL, ::GetModuleHandleA(NULL), NULL);
         ASSERT_TRUE(m_hHost != NULL);
@@ -26,7 +27,9 @@ protected:
             m_pAcc->Release();
         m_tab.DestroyWindow();
         ::DestroyWindow(m_hHost);
-        EXPECT_EQ(0, CExtAccess::GetConnectedCount());
+        // Every window of the test gave its object up (the shared tip window
+        // of another test may keep one for the process's life).
+        EXPECT_EQ(m_nConnectedBefore, CExtAccess::GetConnectedCount());
     }
     void Read()
     {
@@ -35,6 +38,7 @@ protected:
     }
 
     HWND m_hHost = NULL;
+    int m_nConnectedBefore = 0;
     CExtTabWnd m_tab;
     IAccessible* m_pAcc = NULL;
 };
