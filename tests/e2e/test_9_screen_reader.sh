@@ -6,10 +6,11 @@
 # (Restore, Minimize and Maximize unavailable, "About Zelk..." hidden in the
 # collapsed menu) and the expand button at the foot; Down moves the focus
 # with its event; the expand button's default action shows "About Zelk...",
-# whose default action opens the About dialog.
+# whose default action opens the About dialog. The same reader then reads
+# the tab strips and push buttons of the gallery's dialog and switches a tab.
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
-: "${ACC_INSPECT:?}"
+: "${ACC_INSPECT:?}" "${GALLERY_EXE:?}"
 
 inspect() { wine "$ACC_INSPECT" "$@" </dev/null 2>/dev/null | tr -d '\r'; }
 EVENTS="$E2E_OUT/events.txt"
@@ -90,3 +91,35 @@ keys Escape
 wait_window_gone "About Zelk" || fail "the About dialog did not close"
 echo "read the system menu from another process:"
 cat "$E2E_OUT/tree-collapsed.txt"
+
+# --- the gallery's tab strips and push buttons -------------------------------
+wine "$GALLERY_EXE" </dev/null >"$E2E_OUT/gallery.out" 2>&1 &
+GALLERY_PID=$!
+trap 'kill $LISTENER_PID $GALLERY_PID 2>/dev/null; e2e_cleanup' EXIT
+# (the window lister knows Zelk's windows only: the reader looks itself)
+TREE=""
+for _ in $(seq 1 40); do
+  TREE=$(inspect tree --title "Quarvel gallery" --deep 1) && break
+  sleep 0.25
+done
+grep -q 'pagetablist' <<<"$TREE" || fail "the gallery did not open"
+echo "$TREE" >"$E2E_OUT/tree-gallery.txt"
+expect_line 'pagetablist ""'
+expect_line 'pagetab "Mailings" [selected,selectable]'
+expect_line 'pagetab "Insert" [selectable] @'
+expect_line 'pagetab "Developer" [invisible,selectable] action="Switch"'
+expect_line 'pagetab "Locked" [unavailable,selectable]'
+expect_line 'pushbutton "Next" [] @'
+expect_line 'pushbutton "Tabs" [haspopup]'
+expect_line 'propertypage "Page two"'
+expect_line 'pushbutton "Normal" [focusable] @'
+expect_line 'pushbutton "Disabled" [unavailable,focusable]'
+expect_line 'buttonmenu "Menu" [focusable,haspopup]'
+expect_line 'checkbutton "Check" [checked,focusable]'
+expect_line 'radiobutton "Radio" [checked,focusable]'
+out=$(inspect do --title "Quarvel gallery" --deep 1 --name Insert) || fail "switching to Insert failed: $out"
+sleep 0.5
+TREE=$(inspect tree --title "Quarvel gallery" --deep 1)
+expect_line 'pagetab "Insert" [selected,selectable]'
+expect_line 'pagetab "Mailings" [selectable]'
+kill $GALLERY_PID 2>/dev/null

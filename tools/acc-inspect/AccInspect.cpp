@@ -1,8 +1,10 @@
 // acc_inspect: reads windows the way a screen reader does, through MSAA from
 // another process.
 //
-//   acc_inspect tree   [filters]                 the accessible tree of each window
+//   acc_inspect tree   [filters] [--deep 1]      the accessible tree of each window
+//                                                (--deep: of its child windows too)
 //   acc_inspect do     [filters] --name TEXT     the default action of the child named TEXT
+//                                                (--deep 1: in the child windows too)
 //   acc_inspect events [--pid P] --seconds S     WinEvents (out of context) for S seconds
 //
 // Filters pick visible top-level windows: --title T, --class C, --pid P and
@@ -23,6 +25,7 @@ namespace
 struct FILTER_t
 {
     std::string m_sTitle, m_sClass, m_sRole, m_sName;
+    bool m_bDeep = false;
     DWORD m_dwPid = 0;
     bool m_bPid = false;
     double m_dSeconds = 5;
@@ -63,6 +66,7 @@ const char* stat_RoleName(long nRole)
     case ROLE_SYSTEM_PROPERTYPAGE: return "propertypage";
     case ROLE_SYSTEM_BUTTONMENU: return "buttonmenu";
     case ROLE_SYSTEM_BUTTONDROPDOWN: return "buttondropdown";
+    case ROLE_SYSTEM_SPLITBUTTON: return "splitbutton";
     case ROLE_SYSTEM_TEXT: return "text";
     case ROLE_SYSTEM_GROUPING: return "grouping";
     case ROLE_SYSTEM_LIST: return "list";
@@ -176,9 +180,24 @@ void stat_PrintTree(IAccessible* pAcc, int nDepth)
     {
         IDispatch* pDisp = NULL;
         IAccessible* pChild = NULL;
+        HWND hWndChild = NULL;
         if (pAcc->get_accChild(stat_Child(n), &pDisp) == S_OK && pDisp != NULL &&
             SUCCEEDED(pDisp->QueryInterface(IID_IAccessible, (void**)&pChild)))
-            stat_PrintTree(pChild, nDepth + 1);
+        {
+            // A child window's object: named by its window (--deep reads
+            // its content), else its own tree.
+            HWND hWndSelf = NULL;
+            ::WindowFromAccessibleObject(pAcc, &hWndSelf);
+            if (SUCCEEDED(::WindowFromAccessibleObject(pChild, &hWndChild)) && hWndChild != NULL &&
+                hWndChild != hWndSelf)
+            {
+                char szClass[256];
+                ::GetClassNameA(hWndChild, szClass, sizeof(szClass));
+                std::printf("%s  %ld window %p class=\"%s\"\n", sIndent.c_str(), n, (void*)hWndChild, szClass);
+            }
+            else
+                stat_PrintTree(pChild, nDepth + 1);
+        }
         else
             std::printf("%s  %s\n", sIndent.c_str(), stat_Describe(pAcc, n).c_str());
         if (pChild != NULL)
@@ -232,6 +251,28 @@ std::vector<HWND> stat_FindWindows(const FILTER_t& f)
     return found;
 }
 
+// The client trees of the child windows of hWnd, depth first.
+void stat_PrintChildWindows(HWND hWnd, int nDepth)
+{
+    if (nDepth > 16)
+        return;
+    for (HWND h = ::GetWindow(hWnd, GW_CHILD); h != NULL; h = ::GetWindow(h, GW_HWNDNEXT))
+    {
+        char szClass[256], szTitle[256];
+        ::GetClassNameA(h, szClass, sizeof(szClass));
+        ::GetWindowTextA(h, szTitle, sizeof(szTitle));
+        const std::string sIndent(2 * nDepth, ' ');
+        std::printf("%schild window %p class=\"%s\" title=\"%s\"%s\n", sIndent.c_str(), (void*)h, szClass, szTitle,
+                    ::IsWindowVisible(h) ? "" : " (hidden)");
+        if (IAccessible* pAcc = stat_ClientObject(h))
+        {
+            stat_PrintTree(pAcc, nDepth + 1);
+            pAcc->Release();
+        }
+        stat_PrintChildWindows(h, nDepth + 1);
+    }
+}
+
 int stat_Tree(const FILTER_t& f)
 {
     const std::vector<HWND> wnds = stat_FindWindows(f);
@@ -249,28 +290,49 @@ int stat_Tree(const FILTER_t& f)
         }
         stat_PrintTree(pAcc, 1);
         pAcc->Release();
+        if (f.m_bDeep)
+            stat_PrintChildWindows(h, 1);
     }
     return wnds.empty() ? 1 : 0;
+}
+
+// The default action of the first child named as asked, in hWnd's client
+// object; 0 when done, 1 when the action failed, -1 when no child is named so.
+int stat_DoIn(HWND hWnd, const std::string& sName)
+{
+    IAccessible* pAcc = stat_ClientObject(hWnd);
+    if (pAcc == NULL)
+        return -1;
+    long nCount = 0;
+    pAcc->get_accChildCount(&nCount);
+    int nResult = -1;
+    for (long n = 1; n <= nCount && nResult < 0; ++n)
+        if (stat_Name(pAcc, n) == sName)
+        {
+            const HRESULT hr = pAcc->accDoDefaultAction(stat_Child(n));
+            std::printf("do %ld \"%s\": 0x%08lx\n", n, sName.c_str(), (unsigned long)hr);
+            nResult = SUCCEEDED(hr) ? 0 : 1;
+        }
+    pAcc->Release();
+    return nResult;
 }
 
 int stat_Do(const FILTER_t& f)
 {
     for (HWND h : stat_FindWindows(f))
     {
-        IAccessible* pAcc = stat_ClientObject(h);
-        if (pAcc == NULL)
-            continue;
-        long nCount = 0;
-        pAcc->get_accChildCount(&nCount);
-        for (long n = 1; n <= nCount; ++n)
-            if (stat_Name(pAcc, n) == f.m_sName)
-            {
-                const HRESULT hr = pAcc->accDoDefaultAction(stat_Child(n));
-                std::printf("do %ld \"%s\": 0x%08lx\n", n, f.m_sName.c_str(), (unsigned long)hr);
-                pAcc->Release();
-                return SUCCEEDED(hr) ? 0 : 1;
-            }
-        pAcc->Release();
+        std::vector<HWND> wnds = {h};
+        if (f.m_bDeep)
+            ::EnumChildWindows(h, [](HWND hChild, LPARAM l) -> BOOL {
+                reinterpret_cast<std::vector<HWND>*>(l)->push_back(hChild);
+                return TRUE;
+            }, (LPARAM)&wnds);
+        for (HWND hWnd : wnds)
+        {
+            const int nResult = stat_DoIn(hWnd, f.m_sName);
+            if (nResult >= 0)
+                return nResult;
+        }
     }
     std::printf("no child named \"%s\"\n", f.m_sName.c_str());
     return 1;
@@ -383,7 +445,7 @@ int stat_Events(const FILTER_t& f)
 int stat_Usage()
 {
     std::fprintf(stderr, "usage: acc_inspect tree|do|events [--title T] [--class C] [--pid P] [--role R]"
-                         " [--name TEXT] [--seconds S]\n");
+                         " [--name TEXT] [--seconds S] [--deep 1]\n");
     return 2;
 }
 } // namespace
@@ -413,6 +475,8 @@ int main(int argc, char** argv)
             f.m_dwPid = (DWORD)std::strtoul(pszValue, NULL, 0);
             f.m_bPid = true;
         }
+        else if (sOpt == "--deep")
+            f.m_bDeep = std::atoi(pszValue) != 0;
         else if (sOpt == "--seconds")
             f.m_dSeconds = std::atof(pszValue);
         else
