@@ -2,6 +2,8 @@
 #include "PopupMenuAccess.h"
 #include "PopupMenuWnd.h"
 #include "access/Access.h"
+#include "resources/KitRes.h"
+#include "resources/ResourceManager.h"
 #include <map>
 #include <set>
 
@@ -116,7 +118,12 @@ public:
         switch (IndexOf(nChild))
         {
         case CExtPopupMenuWnd::IDX_EXPAND:
-            return CString("Expand");
+        {
+            CString str;
+            if (!g_ResourceManagerHolder->LoadString(str, IDS_EXT_MENU_EXPAND) || str.IsEmpty())
+                str = "Expand";
+            return str;
+        }
         case CExtPopupMenuWnd::IDX_SCROLL_UP:
             return CString("Scroll up");
         case CExtPopupMenuWnd::IDX_SCROLL_DOWN:

@@ -152,6 +152,33 @@ TEST_F(PopupMenuAccessTest, TreeOfEveryItemKindCollapsedAndExpanded)
     pAcc->Release();
 }
 
+TEST_F(PopupMenuAccessTest, ExpandButtonIsNamedInTheKitsLanguage)
+{
+    const LANGID nOld = g_ResourceManagerHolder->GetLangID();
+    const bool bOldCustom = g_ResourceManagerHolder->IsCustomLanguage();
+    g_ResourceManagerHolder->SetCustomLanguage(true);
+    struct CASE_t
+    {
+        LANGID nLang;
+        const char* lpszName;
+    };
+    for (const CASE_t& c : {CASE_t{0x0409, "Expand"}, CASE_t{0x0407, "Erweitern"}, CASE_t{0x040C, "D\xE9velopper"}})
+    {
+        SCOPED_TRACE(c.lpszName);
+        g_ResourceManagerHolder->SetLangID(c.nLang);
+        CTestMenu* pMenu = Open(kKbd);
+        ASSERT_TRUE(pMenu != NULL);
+        IAccessible* pAcc = ReadMenu(pMenu->GetSafeHwnd());
+        ASSERT_TRUE(pAcc != NULL);
+        EXPECT_EQ(c.lpszName, Str(pAcc, &IAccessible::get_accName, 8));
+        pAcc->Release();
+        CExtPopupMenuWnd::CancelMenuTracking();
+        PumpPending();
+    }
+    g_ResourceManagerHolder->SetLangID(nOld);
+    g_ResourceManagerHolder->SetCustomLanguage(bOldCustom);
+}
+
 TEST_F(PopupMenuAccessTest, SequenceRaisesTheEventsOfTheSystemMenus)
 {
     g_events.clear();
