@@ -152,6 +152,58 @@ TEST_F(PopupMenuAccessTest, TreeOfEveryItemKindCollapsedAndExpanded)
     pAcc->Release();
 }
 
+TEST_F(PopupMenuAccessTest, ScrollingMenuShowsItsScrollAreasAndHidesRowsOutOfView)
+{
+    // Taller than the screen: 70 rows.
+    CExtPopupMenuWnd* pMenu = new CExtPopupMenuWnd;
+    pMenu->CreatePopupMenu(m_hWnd);
+    for (int i = 0; i < 70; ++i)
+    {
+        CString str;
+        str.Format("Row %d", i);
+        pMenu->ItemInsert((UINT)(300 + i), -1, str);
+    }
+    POINT pt = {0, 0};
+    ::ClientToScreen(m_hWnd, &pt);
+    if (!pMenu->TrackPopupMenu(kKbd | kNoCmdUI, pt.x + 10, pt.y + 10))
+    {
+        delete pMenu;
+        FAIL() << "the menu did not open";
+    }
+    WaitAnimationDone();
+    ASSERT_TRUE(pMenu->IsScrollMode());
+    IAccessible* pAcc = ReadMenu(pMenu->GetSafeHwnd());
+    ASSERT_TRUE(pAcc != NULL);
+    ASSERT_EQ(72, ChildCount(pAcc));
+    const int kAreas[] = {CExtPopupMenuWnd::IDX_SCROLL_UP, CExtPopupMenuWnd::IDX_SCROLL_DOWN};
+    const char* const kNames[] = {"Scroll up", "Scroll down"};
+    for (long n = 71; n <= 72; ++n)
+    {
+        SCOPED_TRACE(kNames[n - 71]);
+        EXPECT_EQ(ROLE_SYSTEM_PUSHBUTTON, Long(pAcc, &IAccessible::get_accRole, n));
+        EXPECT_EQ(kNames[n - 71], Str(pAcc, &IAccessible::get_accName, n));
+        CRect rcArea = pMenu->GetScrollAreaRect(kAreas[n - 71]);
+        ::MapWindowPoints(pMenu->GetSafeHwnd(), NULL, (POINT*)&rcArea, 2);
+        long x = 0, y = 0, cx = 0, cy = 0;
+        ASSERT_EQ(S_OK, pAcc->accLocation(&x, &y, &cx, &cy, Child(n)));
+        EXPECT_EQ(rcArea, CRect(x, y, x + cx, y + cy));
+        VARIANT v;
+        ASSERT_EQ(S_OK, pAcc->accHitTest(x + cx / 2, y + cy / 2, &v));
+        EXPECT_EQ(n, v.lVal);
+    }
+    // The first row is in view, the last one is not and has no place.
+    EXPECT_EQ(0, Long(pAcc, &IAccessible::get_accState, 1) & STATE_SYSTEM_OFFSCREEN);
+    EXPECT_NE(0, Long(pAcc, &IAccessible::get_accState, 70) & STATE_SYSTEM_OFFSCREEN);
+    long x = 0, y = 0, cx = 0, cy = 0;
+    EXPECT_EQ(S_FALSE, pAcc->accLocation(&x, &y, &cx, &cy, Child(70)));
+    // End brings it into view.
+    Type({{VK_END, 0}});
+    Pump(100);
+    EXPECT_EQ(0, Long(pAcc, &IAccessible::get_accState, 70) & STATE_SYSTEM_OFFSCREEN);
+    EXPECT_NE(0, Long(pAcc, &IAccessible::get_accState, 70) & STATE_SYSTEM_FOCUSED);
+    pAcc->Release();
+}
+
 TEST_F(PopupMenuAccessTest, ExpandButtonIsNamedInTheKitsLanguage)
 {
     const LANGID nOld = g_ResourceManagerHolder->GetLangID();
