@@ -17,3 +17,4 @@
 #include "animation/Animation.h"
 #include "controls/ExtButton.h"
 #include "controls/TabPageContainerWnd.h"
+#include "text/Mnemonic.h"

@@ -5,8 +5,8 @@
 #include "commands/CmdManager.h"
 #include "menus/PopupMenuWnd.h"
 #include "menus/PopupMenuTipWnd.h"
+#include "text/Mnemonic.h"
 #include "theme/PaintManager.h"
-#include <cctype>
 
 IMPLEMENT_DYNAMIC(CExtButton, CButton)
 
@@ -38,7 +38,8 @@ CExtButton::CExtButton()
       m_nButtonType(0), m_nCheck(0), m_dwButtonState(BS_STATE_DRAW_FOCUS | BS_STATE_DRAW_BORDER),
       m_bAdoptMenuCommand(false), m_nPressedPart(0), m_bIconSuppressesText(false), m_hCursor(NULL),
       m_clrBackground(COLORREF(-1L)), m_clrTextDisabled(COLORREF(-1L)), m_clrTextNormal(COLORREF(-1L)),
-      m_clrTextHover(COLORREF(-1L)), m_clrTextPressed(COLORREF(-1L)), m_bTooltipActive(false)
+      m_clrTextHover(COLORREF(-1L)), m_clrTextPressed(COLORREF(-1L)), m_bTooltipActive(false),
+      m_nMnemonicKeyDown(0), m_bInClickMessage(false)
 {
     m_nFlags |= WF_TOOLTIPS;
 }
@@ -289,16 +290,64 @@ void CExtButton::CancelPress()
     const BYTE nPress = BS_STATE_PUSHED | BS_STATE_TRACKING;
     const BYTE nAll = BS_STATE_HOVER | nPress | BS_STATE_KEY_PRESSED;
     const bool bChange = (m_dwButtonState & nAll) != 0 || m_nPressedPart != PART_NONE;
+    const bool bKeyPress = (m_dwButtonState & BS_STATE_KEY_PRESSED) != 0;
     const int nEvent = (m_dwButtonState & nPress) != 0 ? ANIM_PRESSED_OFF : ANIM_HOVER_OFF;
     if (bChange)
         CaptureStateFrame(true, nEvent);
     // The bits go first: releasing the capture brings cancel mode back here.
     ModifyButtonState(nAll, 0);
     m_nPressedPart = PART_NONE;
+    if (bKeyPress)
+        SetSystemPushed(false);
     LetCaptureGo();
     InvalidateButton();
     if (bChange)
         CaptureStateFrame(false, nEvent);
+}
+
+void CExtButton::SetSystemPushed(bool bPushed)
+{
+    if (m_hWnd != NULL && ::IsWindow(m_hWnd))
+        ::SendMessageA(m_hWnd, BM_SETSTATE, bPushed ? TRUE : FALSE, 0);
+}
+
+void CExtButton::OnClickMessagePress()
+{
+    CaptureStateFrame(true, ANIM_PRESSED_ON);
+    m_nPressedPart = PART_MAIN;
+    ModifyButtonState(BS_STATE_KEY_PRESSED, BS_STATE_PUSHED | BS_STATE_TRACKING);
+    TakeCapture();
+    InvalidateButton();
+    CaptureStateFrame(false, ANIM_PRESSED_ON);
+}
+
+void CExtButton::OnClickMessageRelease()
+{
+    // The system's procedure has shown the press in its state unless it
+    // refuses to click this button: it decides, as it does for itself.
+    const bool bClick = m_hWnd != NULL && (::SendMessageA(m_hWnd, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
+    CaptureStateFrame(true, ANIM_PRESSED_OFF);
+    ModifyButtonState(BS_STATE_HOVER | BS_STATE_PUSHED | BS_STATE_TRACKING | BS_STATE_KEY_PRESSED, 0);
+    m_nPressedPart = PART_NONE;
+    m_nMnemonicKeyDown = 0;
+    HWND hWnd = m_hWnd;
+    // Releasing the capture ends the system's press as well.
+    LetCaptureGo();
+    if (::IsWindow(hWnd) && (::SendMessageA(hWnd, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0)
+        SetSystemPushed(false);
+    InvalidateButton();
+    CaptureStateFrame(false, ANIM_PRESSED_OFF);
+    if (bClick && ::IsWindow(hWnd))
+        OnButtonClick(false, false);
+}
+
+bool CExtButton::NotifiesDoubleClick() const
+{
+    if (m_hWnd == NULL)
+        return false;
+    if ((::GetWindowLongPtrA(m_hWnd, GWL_STYLE) & BS_NOTIFY) != 0)
+        return true;
+    return m_nButtonType == BS_USERBUTTON || m_nButtonType == BS_RADIOBUTTON || m_nButtonType == BS_OWNERDRAW;
 }
 
 // --- clicks --------------------------------------------------------------------------
@@ -522,6 +571,9 @@ bool CExtButton::OnButtonKey(const MSG* pMsg)
     {
         CaptureStateFrame(true, ANIM_PRESSED_ON);
         ModifyButtonState(0, BS_STATE_PUSHED | BS_STATE_TRACKING | BS_STATE_KEY_PRESSED);
+        // The key stays here, but the parent reads the press as it would
+        // from the system's button.
+        SetSystemPushed(true);
         InvalidateButton();
         CaptureStateFrame(false, ANIM_PRESSED_ON);
         return true;
@@ -534,9 +586,11 @@ bool CExtButton::OnButtonKey(const MSG* pMsg)
             return true;
         CaptureStateFrame(true, ANIM_PRESSED_OFF);
         ModifyButtonState(BS_STATE_HOVER | BS_STATE_PUSHED | BS_STATE_TRACKING | BS_STATE_KEY_PRESSED, 0);
+        SetSystemPushed(false);
         InvalidateButton();
         CaptureStateFrame(false, ANIM_PRESSED_OFF);
-        OnButtonClick(true, false);
+        if (::IsWindow(hWnd))
+            OnButtonClick(true, false);
         return true;
     }
     return true;
@@ -555,10 +609,31 @@ BOOL CExtButton::PreTranslateMessage(MSG* pMsg)
     if ((pMsg->message == WM_KEYDOWN || pMsg->message == WM_KEYUP) &&
         (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_SPACE))
         return OnButtonKey(pMsg) ? TRUE : FALSE;
-    if (m_bMnemonicClick && (pMsg->message == WM_KEYUP || pMsg->message == WM_SYSKEYUP) &&
-        MatchesMnemonic((UINT)pMsg->wParam, true) && OnMnemonicClick(true))
+    if (m_bMnemonicClick && OnMnemonicKey(pMsg))
         return TRUE;
     return CButton::PreTranslateMessage(pMsg);
+}
+
+bool CExtButton::OnMnemonicKey(const MSG* pMsg)
+{
+    const UINT message = pMsg->message;
+    const bool bDown = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+    const bool bUp = message == WM_KEYUP || message == WM_SYSKEYUP;
+    if (!bDown && !bUp)
+        return false;
+    const UINT nKey = (UINT)pMsg->wParam;
+    if (bDown)
+    {
+        // Only remembered: the dialog manager may answer the same key with a
+        // click (BM_CLICK) of its own, and then the release does nothing.
+        if ((HIWORD(pMsg->lParam) & KF_REPEAT) == 0)
+            m_nMnemonicKeyDown = MatchesMnemonic(CExtMnemonic::CharFromKey(m_hWnd, nKey), true) ? nKey : 0;
+        return false;
+    }
+    // A release clicks only after a press this button saw.
+    const bool bPressed = m_nMnemonicKeyDown != 0 && m_nMnemonicKeyDown == nKey;
+    m_nMnemonicKeyDown = 0;
+    return bPressed && MatchesMnemonic(CExtMnemonic::CharFromKey(m_hWnd, nKey), true) && OnMnemonicClick(true);
 }
 
 bool CExtButton::MatchesMnemonic(UINT nChar, bool bCheckAncestors)
@@ -571,13 +646,7 @@ bool CExtButton::MatchesMnemonic(UINT nChar, bool bCheckAncestors)
         return false;
     CString sText;
     GetButtonText(sText);
-    // "&&" stands for an ampersand; the first single "&" marks the key.
-    int nMnemonic = -1;
-    const CString sPlain = CExtPaintManager::StripMnemonic(sText, nMnemonic);
-    if (nMnemonic < 0 || nMnemonic >= sPlain.GetLength())
-        return false;
-    const UINT nKey = (UINT)std::toupper((unsigned char)sPlain[nMnemonic]);
-    return nKey == nChar;
+    return CExtMnemonic::Matches(sText, nChar);
 }
 
 bool CExtButton::OnMnemonicClick(bool bCheckAncestors)
@@ -626,6 +695,12 @@ LRESULT CExtButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if ((m_dwButtonState & BS_STATE_KEY_PRESSED) != 0)
             return 0;
         HWND hWnd = m_hWnd;
+        // The capture held for hovering is not the system's press: its
+        // procedure, seeing the left button down while it has the capture,
+        // would show the button pushed and keep it so.
+        const BYTE nMousePress = BS_STATE_TRACKING | BS_STATE_KEY_PRESSED;
+        if ((m_dwButtonState & nMousePress) != BS_STATE_TRACKING)
+            wParam &= ~(WPARAM)MK_LBUTTON;
         LRESULT lResult = CButton::WindowProc(message, wParam, lParam);
         if (::IsWindow(hWnd))
             OnHoverMouseMove();
@@ -634,13 +709,33 @@ LRESULT CExtButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     {
-        if ((m_dwButtonState & BS_STATE_KEY_PRESSED) != 0)
-            return 0;
         HWND hWnd = m_hWnd;
+        if (m_bInClickMessage)
+        {
+            LRESULT lResult = CButton::WindowProc(message, wParam, lParam);
+            if (::IsWindow(hWnd))
+                OnClickMessagePress();
+            return lResult;
+        }
+        if ((m_dwButtonState & BS_STATE_KEY_PRESSED) != 0)
+        {
+            if (message == WM_LBUTTONDBLCLK)
+                InvalidateButton();
+            return 0;
+        }
+        if (message == WM_LBUTTONDBLCLK && NotifiesDoubleClick())
+        {
+            // The system's button of this style sends BN_DOUBLECLICKED and
+            // is not pressed again; so does this one.
+            LRESULT lResult = CButton::WindowProc(message, wParam, lParam);
+            if (::IsWindow(hWnd))
+                InvalidateButton();
+            return lResult;
+        }
         // The control is owner-drawn only so that it never paints itself: the
-        // system would answer a double-click with a BN_DOUBLECLICKED
-        // notification that a push button does not send. It gets a plain
-        // press instead.
+        // system would answer every double-click with a BN_DOUBLECLICKED
+        // notification that a plain push button does not send. It gets a
+        // second press instead, as the system's push button does.
         LRESULT lResult = CButton::WindowProc(WM_LBUTTONDOWN, wParam, lParam);
         if (!::IsWindow(hWnd))
             return lResult;
@@ -650,9 +745,29 @@ LRESULT CExtButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return lResult;
     }
     case WM_LBUTTONUP:
-        if ((m_dwButtonState & BS_STATE_KEY_PRESSED) == 0)
+        if (m_bInClickMessage)
+            OnClickMessageRelease();
+        else if ((m_dwButtonState & BS_STATE_KEY_PRESSED) == 0)
             OnRelease();
         return 0;
+    case BM_CLICK:
+    {
+        // The dialog manager, accessibility and test tools press a button
+        // with BM_CLICK: a click wherever the pointer is. The system's
+        // procedure turns it into a press and a release, which come back
+        // here; a mnemonic press this button saw is answered by it.
+        HWND hWnd = m_hWnd;
+        m_nMnemonicKeyDown = 0;
+        const bool bWasInClick = m_bInClickMessage;
+        m_bInClickMessage = true;
+        LRESULT lResult = CButton::WindowProc(message, wParam, lParam);
+        if (::IsWindow(hWnd) && CWnd::FromHandlePermanent(hWnd) == this)
+        {
+            m_bInClickMessage = bWasInClick;
+            InvalidateButton();
+        }
+        return lResult;
+    }
     case WM_CANCELMODE:
     {
         LRESULT lResult = CButton::WindowProc(message, wParam, lParam);
@@ -670,6 +785,7 @@ LRESULT CExtButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_KILLFOCUS:
     {
         HWND hWnd = m_hWnd;
+        m_nMnemonicKeyDown = 0;
         LRESULT lResult = CButton::WindowProc(message, wParam, lParam);
         if (::IsWindow(hWnd))
             ::SendMessageA(hWnd, WM_CANCELMODE, 0, 0);
@@ -716,7 +832,6 @@ LRESULT CExtButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETTEXT:
     case WM_WINDOWPOSCHANGED:
     case BM_SETSTATE:
-    case BM_CLICK:
     case BM_SETIMAGE:
     {
         HWND hWnd = m_hWnd;
@@ -757,11 +872,24 @@ LRESULT CExtButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         InvalidateButton();
         return 0;
     case WM_GETDLGCODE:
-        if (m_nButtonType == BS_DEFPUSHBUTTON)
-            return DLGC_DEFPUSHBUTTON;
-        if (IsCheckType() || m_nButtonType == BS_RADIOBUTTON)
+        // The system's answers for the type the dialog manager has set: a
+        // default push button is a button too, or the dialog manager never
+        // finds its mnemonic.
+        switch (m_nButtonType)
+        {
+        case BS_PUSHBUTTON:
+        case BS_USERBUTTON:
+            return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+        case BS_DEFPUSHBUTTON:
+            return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+        case BS_RADIOBUTTON:
+        case BS_AUTORADIOBUTTON:
+            return DLGC_BUTTON | DLGC_RADIOBUTTON;
+        case BS_GROUPBOX:
+            return DLGC_STATIC;
+        default:
             return DLGC_BUTTON;
-        return DLGC_UNDEFPUSHBUTTON | DLGC_BUTTON;
+        }
     case WM_UPDATEUISTATE:
         return 0;
     case WM_TIMER:
@@ -787,6 +915,10 @@ LRESULT CExtButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         ExtButtonAccess::OnDestroy(this);
         StopClient(static_cast<CExtAnimationClient*>(this));
         ClearFrames();
+        // A BM_CLICK or key press that destroys the button leaves nothing
+        // pending for a window attached later.
+        m_bInClickMessage = false;
+        m_nMnemonicKeyDown = 0;
         break;
     default:
         break;

@@ -82,8 +82,9 @@ public:
     // A click through the keyboard mnemonic: the pushed look shows once,
     // then the click. Used by the dialog's mnemonic handling too.
     virtual bool OnMnemonicClick(bool bCheckAncestors);
-    // Whether nChar (a virtual-key code) is this button's mnemonic and the
-    // button may take it.
+    // Whether nChar (a character as a Unicode code point, see
+    // CExtMnemonic::CharFromKey) is this button's mnemonic, without regard
+    // to case, and the button may take it.
     virtual bool MatchesMnemonic(UINT nChar, bool bCheckAncestors);
     virtual void OnButtonPress();
     // Offers the paint to the animation first, else draws off screen.
@@ -167,6 +168,15 @@ public:
     bool m_bTooltipActive : 1;
 
 protected:
+    // The virtual key whose press this button saw while the key was its
+    // mnemonic; its release clicks (0: none). A click by BM_CLICK meanwhile
+    // (the dialog manager's answer to the same key) takes it back.
+    UINT m_nMnemonicKeyDown;
+    // BM_CLICK is being handled: the system's procedure presses and releases
+    // the button through mouse messages that do not come from the pointer.
+    bool m_bInClickMessage;
+
+protected:
     void PreSubclassWindow() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -184,8 +194,20 @@ protected:
     void OnRelease();
     // Cancel mode: every press ends without a click.
     void CancelPress();
+    // The press and release of BM_CLICK: the main part, wherever the
+    // pointer is; the click follows the system's own state of the control.
+    void OnClickMessagePress();
+    void OnClickMessageRelease();
+    // Whether the system's button sends BN_DOUBLECLICKED for a double click
+    // of a button of this type and style, instead of pressing it again.
+    bool NotifiesDoubleClick() const;
+    // Shows the press in the state the parent reads (BM_GETSTATE).
+    void SetSystemPushed(bool bPushed);
     // The keyboard part of PreTranslateMessage; true when the key is eaten.
     bool OnButtonKey(const MSG* pMsg);
+    // The button's own mnemonic key: a press is remembered, the release of
+    // a remembered press clicks; true when the key is eaten.
+    bool OnMnemonicKey(const MSG* pMsg);
     // The ancestor check of the mnemonic: this button and its ancestors up
     // to the first window that is not a child are visible and enabled.
     bool AreAncestorsReady() const;

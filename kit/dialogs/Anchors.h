@@ -11,6 +11,7 @@
 // own parent's coordinates before it is moved.
 #pragma once
 #include "Framework.h"
+#include <climits>
 
 template <class TBase>
 class CExtWA : public TBase
@@ -93,10 +94,13 @@ public:
         RDI_t rdi;
         rdi.m_sizePercentLT = AnchLT;
         rdi.m_sizePercentRB = anchRB;
-        rdi.m_sizeOffsetLT.cx = rcChild.left - (W * AnchLT.cx) / 100;
-        rdi.m_sizeOffsetLT.cy = rcChild.top - (H * AnchLT.cy) / 100;
-        rdi.m_sizeOffsetRB.cx = rcChild.right - (W * anchRB.cx) / 100;
-        rdi.m_sizeOffsetRB.cy = rcChild.bottom - (H * anchRB.cy) / 100;
+        // An anchor point so far away that its offset has no 32-bit value
+        // is refused.
+        if (!WaOffset(rcChild.left, W, AnchLT.cx, rdi.m_sizeOffsetLT.cx) ||
+            !WaOffset(rcChild.top, H, AnchLT.cy, rdi.m_sizeOffsetLT.cy) ||
+            !WaOffset(rcChild.right, W, anchRB.cx, rdi.m_sizeOffsetRB.cx) ||
+            !WaOffset(rcChild.bottom, H, anchRB.cy, rdi.m_sizeOffsetRB.cy))
+            return false;
         m_mapAnchors.SetAt(hWndChild, rdi);
         return true;
     }
@@ -116,8 +120,8 @@ public:
             cx = rcClient.right - rcClient.left;
             cy = rcClient.bottom - rcClient.top;
         }
-        HDWP hDWP = ::BeginDeferWindowPos((int)m_mapAnchors.GetCount());
         CArray<HWND, HWND> arrStale;
+        CArray<WA_MOVE_t, const WA_MOVE_t&> arrMoves;
         POSITION pos = m_mapAnchors.GetStartPosition();
         while (pos != NULL)
         {
@@ -129,35 +133,37 @@ public:
                 arrStale.Add(hWndChild);
                 continue;
             }
-            const int nLeft = ::MulDiv(cx, rdi.m_sizePercentLT.cx, 100) + rdi.m_sizeOffsetLT.cx;
-            const int nTop = ::MulDiv(cy, rdi.m_sizePercentLT.cy, 100) + rdi.m_sizeOffsetLT.cy;
-            const int nWidth = ::MulDiv(cx, rdi.m_sizePercentRB.cx, 100) + rdi.m_sizeOffsetRB.cx - nLeft;
-            const int nHeight = ::MulDiv(cy, rdi.m_sizePercentRB.cy, 100) + rdi.m_sizeOffsetRB.cy - nTop;
+            const LONGLONG nLeft = WaPoint(cx, rdi.m_sizePercentLT.cx, rdi.m_sizeOffsetLT.cx);
+            const LONGLONG nTop = WaPoint(cy, rdi.m_sizePercentLT.cy, rdi.m_sizeOffsetLT.cy);
+            const LONGLONG nRight = WaPoint(cx, rdi.m_sizePercentRB.cx, rdi.m_sizeOffsetRB.cx);
+            const LONGLONG nBottom = WaPoint(cy, rdi.m_sizePercentRB.cy, rdi.m_sizeOffsetRB.cy);
+            WA_MOVE_t move;
+            move.hWnd = hWndChild;
+            move.x = WaClamp(nLeft);
+            move.y = WaClamp(nTop);
+            move.cx = WaClamp(nRight - nLeft);
+            move.cy = WaClamp(nBottom - nTop);
             const CRect rcNow = WaChildRect(hWndChild);
-            UINT nFlags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
-            if (nLeft == rcNow.left && nTop == rcNow.top)
-                nFlags |= SWP_NOMOVE;
-            if (nWidth == rcNow.Width() && nHeight == rcNow.Height())
-                nFlags |= SWP_NOSIZE;
-            if ((nFlags & (SWP_NOMOVE | SWP_NOSIZE)) == (SWP_NOMOVE | SWP_NOSIZE))
+            move.nFlags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+            if (move.x == rcNow.left && move.y == rcNow.top)
+                move.nFlags |= SWP_NOMOVE;
+            if (move.cx == rcNow.Width() && move.cy == rcNow.Height())
+                move.nFlags |= SWP_NOSIZE;
+            if ((move.nFlags & (SWP_NOMOVE | SWP_NOSIZE)) == (SWP_NOMOVE | SWP_NOSIZE))
                 continue;
             // The new place in the coordinates of the child's own parent.
-            POINT ptPos = {nLeft, nTop};
             HWND hWndParent = ::GetParent(hWndChild);
             if (hWndParent != hWnd)
-                ::MapWindowPoints(hWnd, hWndParent, &ptPos, 1);
-            // A deferred batch holds only siblings, and one that failed is
-            // gone: such children are placed one by one.
-            if (hDWP != NULL && hWndParent == hWnd)
             {
-                hDWP = ::DeferWindowPos(hDWP, hWndChild, NULL, ptPos.x, ptPos.y, nWidth, nHeight, nFlags);
-                if (hDWP != NULL)
-                    continue;
+                POINT ptPos = {move.x, move.y};
+                ::MapWindowPoints(hWnd, hWndParent, &ptPos, 1);
+                move.x = ptPos.x;
+                move.y = ptPos.y;
             }
-            ::SetWindowPos(hWndChild, NULL, ptPos.x, ptPos.y, nWidth, nHeight, nFlags);
+            move.bSibling = hWndParent == hWnd;
+            arrMoves.Add(move);
         }
-        if (hDWP != NULL)
-            ::EndDeferWindowPos(hDWP);
+        WaApplyMoves(arrMoves);
         for (INT_PTR i = 0; i < arrStale.GetSize(); i++)
             m_mapAnchors.RemoveKey(arrStale[i]);
     }
@@ -230,6 +236,67 @@ public:
     }
 
 protected:
+    // One child's new place, in its own parent's coordinates.
+    struct WA_MOVE_t
+    {
+        HWND hWnd;
+        int x, y, cx, cy;
+        UINT nFlags;
+        bool bSibling;  // a direct child of this window, movable in the batch
+    };
+
+    // Moves the direct children in one deferred batch and the deeper ones
+    // one by one (a batch holds only siblings). When the batch cannot be
+    // made or grown, the system has abandoned it with every child already
+    // added: all of them are then placed one by one.
+    static void WaApplyMoves(const CArray<WA_MOVE_t, const WA_MOVE_t&>& arrMoves)
+    {
+        int nSiblings = 0;
+        for (INT_PTR i = 0; i < arrMoves.GetSize(); i++)
+            nSiblings += arrMoves[i].bSibling ? 1 : 0;
+        bool bBatched = false;
+        if (nSiblings > 0)
+        {
+            HDWP hDWP = ::BeginDeferWindowPos(nSiblings);
+            for (INT_PTR i = 0; i < arrMoves.GetSize() && hDWP != NULL; i++)
+            {
+                const WA_MOVE_t& m = arrMoves[i];
+                if (m.bSibling)
+                    hDWP = ::DeferWindowPos(hDWP, m.hWnd, NULL, m.x, m.y, m.cx, m.cy, m.nFlags);
+            }
+            bBatched = hDWP != NULL && ::EndDeferWindowPos(hDWP);
+        }
+        for (INT_PTR i = 0; i < arrMoves.GetSize(); i++)
+        {
+            const WA_MOVE_t& m = arrMoves[i];
+            if (!m.bSibling || !bBatched)
+                ::SetWindowPos(m.hWnd, NULL, m.x, m.y, m.cx, m.cy, m.nFlags);
+        }
+    }
+
+    // The offset of an edge at nEdge from nPercent of nSize, the product
+    // taken in 64 bits and the quotient truncated toward zero; false when
+    // the offset has no 32-bit value.
+    static bool WaOffset(LONG nEdge, int nSize, int nPercent, LONG& nOffset)
+    {
+        const LONGLONG n = (LONGLONG)nEdge - ((LONGLONG)nSize * nPercent) / 100;
+        if (n < INT_MIN || n > INT_MAX)
+            return false;
+        nOffset = (LONG)n;
+        return true;
+    }
+
+    // nPercent of nSize rounded to the nearest pixel (halves away from zero,
+    // as MulDiv rounds) plus nOffset, in 64 bits.
+    static LONGLONG WaPoint(int nSize, int nPercent, LONG nOffset)
+    {
+        const LONGLONG nProduct = (LONGLONG)nSize * nPercent;
+        const LONGLONG nScaled = nProduct >= 0 ? (nProduct + 50) / 100 : (nProduct - 50) / 100;
+        return nScaled + nOffset;
+    }
+
+    static int WaClamp(LONGLONG n) { return n < INT_MIN ? INT_MIN : (n > INT_MAX ? INT_MAX : (int)n); }
+
     // The child's window rectangle in this window's client coordinates.
     CRect WaChildRect(HWND hWndChild) const
     {

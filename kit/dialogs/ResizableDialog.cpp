@@ -3,6 +3,7 @@
 #include "ResizableDialog.h"
 
 #include "controls/ExtButton.h"
+#include "text/Mnemonic.h"
 
 IMPLEMENT_DYNCREATE(CExtResizableDialog, CExtResDlg)
 
@@ -31,22 +32,35 @@ HWND stat_EdgeChild(HWND hWnd, bool bLast)
     return ::GetWindow(hWndFirst, GW_HWNDLAST);
 }
 
-// The mnemonic seam: whether a child takes the mnemonic ch, and what a key
-// message does to it. Plain push buttons, check boxes and radio buttons are
-// handled the way the dialog manager handles them; the kit's push button
-// answers through its own MatchesMnemonic and OnMnemonicClick once it is
-// part of the kit.
+// Whether the Tab search looks for tab stops inside hWnd: a window that
+// declares itself a control parent, or a nested dialog. DS_CONTROL counts
+// only on a window of the dialog class: on other classes the same style bit
+// means something else (BS_VCENTER, ES_OEMCONVERT, CBS_NOINTEGRALHEIGHT,
+// LBS_WANTKEYBOARDINPUT, ...), and such controls are tab stops themselves.
+bool stat_IsTabContainer(HWND hWnd)
+{
+    if ((::GetWindowLongPtrA(hWnd, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) != 0)
+        return true;
+    if ((::GetWindowLongPtrA(hWnd, GWL_STYLE) & DS_CONTROL) == 0)
+        return false;
+    char szClass[16] = {};
+    return ::GetClassNameA(hWnd, szClass, (int)sizeof(szClass)) > 0 && ::lstrcmpA(szClass, "#32770") == 0;
+}
+
 // The kit's push button knows its own mnemonic (its system control is
-// owner-drawn, so the plain rule below would never match it).
+// owner-drawn, so the dialog manager's rule below would never match it).
 CExtButton* stat_KitButton(HWND hWndChild)
 {
     return dynamic_cast<CExtButton*>(CWnd::FromHandlePermanent(hWndChild));
 }
 
-bool stat_ChildMatchesMnemonic(HWND hWndChild, TCHAR ch)
+// Whether a child takes the mnemonic nChar (a code point): the kit's push
+// button answers itself; plain push buttons, check boxes and radio buttons
+// are matched the way the dialog manager matches them.
+bool stat_ChildMatchesMnemonic(HWND hWndChild, UINT nChar)
 {
     if (CExtButton* pButton = stat_KitButton(hWndChild))
-        return pButton->MatchesMnemonic((UINT)(BYTE)ch, true);
+        return pButton->MatchesMnemonic(nChar, true);
     char szClass[16] = {};
     if (::GetClassNameA(hWndChild, szClass, (int)sizeof(szClass)) <= 0 || ::lstrcmpiA(szClass, "Button") != 0)
         return false;
@@ -55,48 +69,9 @@ bool stat_ChildMatchesMnemonic(HWND hWndChild, TCHAR ch)
         return false;
     char szText[256] = {};
     ::GetWindowTextA(hWndChild, szText, (int)sizeof(szText));
-    return stat_MnemonicOfText(szText) == ch;
+    return CExtMnemonic::Matches(szText, nChar);
 }
 } // namespace
-
-TCHAR stat_MnemonicOfText(LPCTSTR lpszText)
-{
-    if (lpszText == NULL)
-        return 0;
-    for (const char* p = lpszText; *p != '\0'; ++p)
-    {
-        if (*p != '&')
-            continue;
-        ++p;
-        if (*p == '\0')
-            return 0;
-        if (*p == '&')
-            continue;  // "&&" is a plain ampersand
-        char sz[2] = {*p, '\0'};
-        ::CharUpperA(sz);
-        return sz[0];
-    }
-    return 0;
-}
-
-TCHAR stat_MnemonicCharFromKey(HWND hWnd, UINT nVirtualKey)
-{
-    BYTE arrState[256] = {};
-    if (!::GetKeyboardState(arrState))
-        return 0;
-    // The character of the key itself: Alt only selects the mnemonic.
-    arrState[VK_MENU] = arrState[VK_LMENU] = arrState[VK_RMENU] = 0;
-    const UINT nScanCode = ::MapVirtualKeyA(nVirtualKey, 0 /* MAPVK_VK_TO_VSC */);
-    HKL hKL = ::GetKeyboardLayout(::GetWindowThreadProcessId(hWnd, NULL));
-    WORD wChar = 0;
-    if (::ToAsciiEx(nVirtualKey, nScanCode, arrState, &wChar, 1 /* a menu is active */, hKL) != 1)
-        return 0;
-    char sz[2] = {(char)(wChar & 0xFF), '\0'};
-    if (sz[0] == '\0')
-        return 0;
-    ::CharUpperA(sz);
-    return sz[0];
-}
 
 HWND stat_FindNextTabStop(HWND hWndTop, HWND hWndContainer, HWND hWndCurrent, bool bBackward)
 {
@@ -129,8 +104,7 @@ HWND stat_FindNextTabStop(HWND hWndTop, HWND hWndContainer, HWND hWndCurrent, bo
         if (!::IsWindowVisible(hWnd) || !::IsWindowEnabled(hWnd))
             continue;
         const DWORD dwStyle = (DWORD)::GetWindowLongPtrA(hWnd, GWL_STYLE);
-        const DWORD dwExStyle = (DWORD)::GetWindowLongPtrA(hWnd, GWL_EXSTYLE);
-        if ((dwStyle & DS_CONTROL) != 0 || (dwExStyle & WS_EX_CONTROLPARENT) != 0)
+        if (stat_IsTabContainer(hWnd))
         {
             HWND hWndFound = stat_FindNextTabStop(hWndTop, hWnd, NULL, bBackward);
             if (hWndFound != NULL)
@@ -273,14 +247,14 @@ bool CExtResizableDialog::RdTranslateMnemonic(MSG* pMsg)
         return false;
     // The translated character is matched, so mnemonics other than letters
     // and digits work too.
-    const TCHAR ch = stat_MnemonicCharFromKey(hWnd, (UINT)pMsg->wParam);
-    if (ch == 0)
+    const UINT nChar = CExtMnemonic::CharFromKey(hWnd, (UINT)pMsg->wParam);
+    if (nChar == 0)
         return false;
     for (HWND hWndChild = ::GetWindow(hWnd, GW_CHILD); hWndChild != NULL;
          hWndChild = ::GetWindow(hWndChild, GW_HWNDNEXT))
     {
         if (!::IsWindowVisible(hWndChild) || !::IsWindowEnabled(hWndChild) ||
-            !stat_ChildMatchesMnemonic(hWndChild, ch))
+            !stat_ChildMatchesMnemonic(hWndChild, nChar))
             continue;
         if (bKeyDown)
         {

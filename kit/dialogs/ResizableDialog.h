@@ -4,7 +4,7 @@
 // over the resource-aware dialog and adds what a dialog needs to live inside
 // other windows as well as on its own:
 //   - Tab and Shift+Tab move the focus across nested child dialogs
-//     (DS_CONTROL or WS_EX_CONTROLPARENT containers) of the whole top-level
+//     (WS_EX_CONTROLPARENT windows, or DS_CONTROL dialogs) of the whole top-level
 //     window, wrapping at its ends;
 //   - the mnemonic keys of push buttons focus them on key down and click
 //     them on key up;
@@ -79,12 +79,3 @@ private:
 // top-level window hWndTop, searching nested containers, wrapping at the
 // ends; NULL when there is none.
 HWND stat_FindNextTabStop(HWND hWndTop, HWND hWndContainer, HWND hWndCurrent, bool bBackward);
-
-// The character a key would type, upper-cased, for mnemonic matching: the
-// key translated with the present keyboard state (Alt left out) and the
-// keyboard layout of hWnd's thread; 0 when the key types nothing.
-TCHAR stat_MnemonicCharFromKey(HWND hWnd, UINT nVirtualKey);
-
-// The window text's mnemonic (the character after a single '&'),
-// upper-cased; 0 when there is none.
-TCHAR stat_MnemonicOfText(LPCTSTR lpszText);

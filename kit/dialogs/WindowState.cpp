@@ -523,3 +523,15 @@ HBRUSH stat_GetDialogBrush(COLORREF clr)
     }
     return g_DialogBrushCache.m_hBrush;
 }
+
+POINT stat_ClientTopLeftOnScreen(HWND hWnd)
+{
+    RECT rc = {0, 0, 0, 0};
+    ::GetClientRect(hWnd, &rc);
+    POINT pts[2] = {{rc.left, rc.top}, {rc.right, rc.bottom}};
+    ::ClientToScreen(hWnd, &pts[0]);
+    ::ClientToScreen(hWnd, &pts[1]);
+    // A mirrored window maps its client origin to the right edge.
+    POINT pt = {pts[0].x < pts[1].x ? pts[0].x : pts[1].x, pts[0].y < pts[1].y ? pts[0].y : pts[1].y};
+    return pt;
+}

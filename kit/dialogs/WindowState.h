@@ -102,6 +102,11 @@ bool stat_IsChildPaintedOver(HDC hDC, HWND hWndParent, HWND hWndChild, LPVOID pC
 // on first use, made again when the colour changes, freed at process exit.
 HBRUSH stat_GetDialogBrush(COLORREF clr);
 
+// The top-left corner of hWnd's client area on the screen as it is seen:
+// for a mirrored (right-to-left) window too, whose client coordinates
+// start at the right edge.
+POINT stat_ClientTopLeftOnScreen(HWND hWnd);
+
 template <class TBase, UINT_PTR nTimerId>
 class CExtWS : public TBase
 {
@@ -580,8 +585,7 @@ protected:
         const int nSavedDC = dc.SaveDC();
         RECT rcWnd;
         ::GetWindowRect(hWnd, &rcWnd);
-        POINT ptClient = {0, 0};
-        ::ClientToScreen(hWnd, &ptClient);
+        const POINT ptClient = stat_ClientTopLeftOnScreen(hWnd);
         // Where this window's drawing origin lies on screen.
         const POINT ptOrigin = ((dwFlags & PRF_NONCLIENT) != 0) ? POINT{rcWnd.left, rcWnd.top} : ptClient;
         if ((dwFlags & (PRF_CLIENT | PRF_ERASEBKGND)) != 0)
@@ -596,7 +600,7 @@ protected:
                     continue;
                 RECT rc;
                 ::GetWindowRect(hWndChild, &rc);
-                ::MapWindowPoints(HWND_DESKTOP, hWnd, (LPPOINT)&rc, 2);
+                ::OffsetRect(&rc, -ptClient.x, -ptClient.y);
                 dc.ExcludeClipRect(&rc);
             }
             WsPaintBackground(dc);
@@ -620,7 +624,7 @@ protected:
                     ptChild.y = rcChild.top;
                 }
                 else
-                    ::ClientToScreen(hWndChild, &ptChild);
+                    ptChild = stat_ClientTopLeftOnScreen(hWndChild);
                 const int dx = ptChild.x - ptOrigin.x, dy = ptChild.y - ptOrigin.y;
                 dc.OffsetViewportOrg(dx, dy);
                 ::SendMessageA(hWndChild, message, wParam, lParam);

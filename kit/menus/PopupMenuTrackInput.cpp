@@ -572,10 +572,15 @@ void CExtPopupMenuWnd::OnMenuTimer(UINT nID)
         break;
     case ID_TIMER_DELAY_SHOW:
         ::KillTimer(hWnd, nID);
-        if (m_nDelayedSubMenu >= 0 && m_nDelayedSubMenu == m_nCurIndex && HitTest(pt) == m_nCurIndex)
-            OpenSubMenu(m_nCurIndex, false);
+    {
+        // Cleared first: opening runs the receiver's preparation, which may
+        // delete this menu.
+        const int nDelayed = m_nDelayedSubMenu;
         m_nDelayedSubMenu = -1;
+        if (nDelayed >= 0 && nDelayed == m_nCurIndex && HitTest(pt) == m_nCurIndex)
+            OpenSubMenu(m_nCurIndex, false);
         break;
+    }
     case ID_TIMER_DELAY_EXPAND:
         if (HitTest(pt) != IDX_EXPAND)
         {

@@ -228,6 +228,24 @@ TEST_F(ExtButtonTest, ScenarioTableOfRealInput)
     }
 }
 
+TEST_F(ExtButtonTest, ADoubleClickWhileTheSpaceBarHoldsTheButtonRepaintsIt)
+{
+    CExtButton& btn = m_dlg.m_btnNormal;
+    ASSERT_TRUE(MakeActive(m_dlg.m_hWnd, btn.m_hWnd));
+    SendKey(VK_SPACE, false);
+    ASSERT_TRUE(PumpTranslatedUntil([&] { return (btn.GetButtonState() & K) != 0; }));
+    ::UpdateWindow(btn.m_hWnd);
+    RECT rc = {};
+    ASSERT_FALSE(::GetUpdateRect(btn.m_hWnd, &rc, FALSE));
+    btn.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
+    EXPECT_TRUE(::GetUpdateRect(btn.m_hWnd, &rc, FALSE));
+    EXPECT_EQ(P | T | K, btn.GetButtonState() & kInteraction) << "the mouse changes nothing else meanwhile";
+    m_dlg.m_commands.clear();
+    SendKey(VK_SPACE, true);
+    PumpTranslatedUntil([&] { return !m_dlg.m_commands.empty(); });
+    EXPECT_EQ(1, m_dlg.CommandCount(IDC_BTN_NORMAL));
+}
+
 TEST_F(ExtButtonTest, PressOnTheDropDownPartRecordsThePartAndDrawsItPressed)
 {
     CExtButton& btn = m_dlg.m_btnSplit;
@@ -254,21 +272,20 @@ TEST_F(ExtButtonTest, DialogCodesFollowSetStyleWhileTheControlStaysOwnerDrawn)
     EXPECT_EQ(BS_OWNERDRAW, (DWORD)::GetWindowLongPtrA(hOk, GWL_STYLE) & 0x0F);
     EXPECT_TRUE(m_dlg.m_btnOk.IsDefaultLook());
     EXPECT_FALSE(m_dlg.m_btnNormal.IsDefaultLook());
-    const struct
+    // The dialog code follows the type BM_SETSTYLE gives, exactly as a
+    // system button's does.
+    HWND hSystem = ::CreateWindowExA(0, "BUTTON", "System", WS_CHILD | BS_PUSHBUTTON, 150, 5, 60, 20, m_dlg.m_hWnd,
+                                     (HMENU)(INT_PTR)2099, ::GetModuleHandleA(NULL), NULL);
+    ASSERT_TRUE(hSystem != NULL);
+    for (UINT nType = 0; nType <= BS_TYPEMASK; ++nType)
     {
-        UINT nStyle;
-        LRESULT nCode;
-    } cases[] = {{BS_PUSHBUTTON, DLGC_UNDEFPUSHBUTTON | DLGC_BUTTON},
-                 {BS_DEFPUSHBUTTON, DLGC_DEFPUSHBUTTON},
-                 {BS_AUTOCHECKBOX, DLGC_BUTTON},
-                 {BS_PUSHBUTTON | BS_FLAT, DLGC_UNDEFPUSHBUTTON | DLGC_BUTTON}};
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.nStyle);
-        EXPECT_EQ(0, ::SendMessageA(hOk, BM_SETSTYLE, c.nStyle, TRUE));
-        EXPECT_EQ(c.nCode, ::SendMessageA(hOk, WM_GETDLGCODE, 0, 0));
+        SCOPED_TRACE(nType);
+        EXPECT_EQ(0, ::SendMessageA(hOk, BM_SETSTYLE, nType | BS_FLAT, TRUE));
+        ::SendMessageA(hSystem, BM_SETSTYLE, nType | BS_FLAT, TRUE);
+        EXPECT_EQ(::SendMessageA(hSystem, WM_GETDLGCODE, 0, 0), ::SendMessageA(hOk, WM_GETDLGCODE, 0, 0));
         EXPECT_EQ(BS_OWNERDRAW, (DWORD)::GetWindowLongPtrA(hOk, GWL_STYLE) & 0x0F);
     }
+    ::DestroyWindow(hSystem);
     // The look stays what it was at attach time.
     EXPECT_TRUE(m_dlg.m_btnOk.IsDefaultLook());
     // BM_GETCHECK answers what BM_SETCHECK stored.
@@ -337,6 +354,14 @@ TEST_F(ExtButtonTest, MnemonicsSkipDoubledAmpersands)
         btn.SetWindowText(c.text);
         EXPECT_EQ(c.bMatch, btn.MatchesMnemonic(c.nChar, true));
     }
+    // A letter beyond ASCII matches in either case (the character is a
+    // code point, as a key translates to).
+    char szText[16] = {};
+    ASSERT_LT(0, ::WideCharToMultiByte(CP_ACP, 0, L"&\u00e9crire", -1, szText, (int)sizeof(szText), NULL, NULL));
+    btn.SetWindowText(szText);
+    EXPECT_TRUE(btn.MatchesMnemonic(0xC9, true));
+    EXPECT_TRUE(btn.MatchesMnemonic(0xE9, true));
+    EXPECT_FALSE(btn.MatchesMnemonic('E', true));
     // Not while the button or an ancestor is hidden or disabled.
     btn.SetWindowText("&Normal");
     btn.EnableWindow(FALSE);

@@ -155,6 +155,131 @@ TEST(AnchorLayout, TheOddWidthCaseMovesTheChildByOnePixel)
     dlg.DestroyWindow();
 }
 
+// Percentages far outside 0 to 100: the products are taken in 64 bits, with
+// the same truncation at registration and rounding at layout; a point that
+// lies beyond the 32-bit range is refused.
+TEST(AnchorLayout, HugePercentagesKeepTheArithmeticOrAreRefused)
+{
+    struct Case
+    {
+        const char* pszName;
+        int nPercent;
+        int cxFrom, cxTo;
+        bool bAccepted;
+    };
+    // Window coordinates stay small, so the layout keeps the size the
+    // anchor was taken at; the remainders of 50 show the rounding step.
+    const Case cases[] = {
+        {"ten million", 10000000, 300, 300, true},
+        {"ten million and fifty, odd width", 10000050, 301, 301, true},
+        {"minus ten million and fifty, odd width", -10000050, 301, 301, true},
+        {"beyond the range", 0x7FFFFFFF, 300, 300, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CTestDlg dlg;
+        ASSERT_TRUE(CreateShown(dlg, kResizableStyle, 30, 20));
+        HWND hDlg = dlg.GetSafeHwnd();
+        SetClientSize(hDlg, c.cxFrom, 200);
+        HWND hChild = dlgtest::MakeChild(hDlg, "Button", "x", 0, 10, 10, 40, 20, 301);
+        const RECT rcBefore = RectInParent(hChild);
+        EXPECT_EQ(c.bAccepted, dlg.SetAnchor(hChild, CSize(c.nPercent, 0), CSize(c.nPercent, 0)));
+        dlg.ArrangeAnchoredWindows(c.cxTo, 200);
+        RECT rcExpected = rcBefore;
+        if (c.bAccepted)
+        {
+            const long long nFrom = (long long)c.cxFrom * c.nPercent / 100;
+            long long nTo = (long long)c.cxTo * c.nPercent;
+            nTo = (nTo >= 0 ? nTo + 50 : nTo - 50) / 100;  // rounded as MulDiv rounds
+            rcExpected.left = (LONG)(rcBefore.left - nFrom + nTo);
+            rcExpected.right = (LONG)(rcBefore.right - nFrom + nTo);
+        }
+        EXPECT_EQ(RectText(rcExpected), RectText(RectInParent(hChild)));
+        dlg.DestroyWindow();
+    }
+}
+
+// Replaces the program's import of DeferWindowPos for the length of a scope:
+// the call numbered nFailAt (from 1) fails, as the system's does when it
+// cannot grow the batch, and that batch is abandoned.
+class CFailingDeferWindowPos
+{
+public:
+    typedef HDWP(WINAPI* PFN)(HDWP, HWND, HWND, int, int, int, int, UINT);
+    explicit CFailingDeferWindowPos(int nFailAt);
+    ~CFailingDeferWindowPos();
+
+private:
+    static HDWP WINAPI Fake(HDWP hDWP, HWND hWnd, HWND hWndAfter, int x, int y, int cx, int cy, UINT nFlags);
+    static void Install(PFN pfn);
+    static PFN s_pfnReal;
+    static int s_nCalls, s_nFailAt;
+};
+} // namespace
+
+extern "C" CFailingDeferWindowPos::PFN __imp_DeferWindowPos;
+
+namespace
+{
+CFailingDeferWindowPos::PFN CFailingDeferWindowPos::s_pfnReal = NULL;
+int CFailingDeferWindowPos::s_nCalls = 0;
+int CFailingDeferWindowPos::s_nFailAt = 0;
+
+CFailingDeferWindowPos::CFailingDeferWindowPos(int nFailAt)
+{
+    s_pfnReal = __imp_DeferWindowPos;
+    s_nCalls = 0;
+    s_nFailAt = nFailAt;
+    Install(&Fake);
+}
+
+CFailingDeferWindowPos::~CFailingDeferWindowPos()
+{
+    Install(s_pfnReal);
+}
+
+void CFailingDeferWindowPos::Install(PFN pfn)
+{
+    DWORD dwOld = 0;
+    ::VirtualProtect(&__imp_DeferWindowPos, sizeof(PFN), PAGE_READWRITE, &dwOld);
+    __imp_DeferWindowPos = pfn;
+    ::VirtualProtect(&__imp_DeferWindowPos, sizeof(PFN), dwOld, &dwOld);
+}
+
+HDWP WINAPI CFailingDeferWindowPos::Fake(HDWP hDWP, HWND hWnd, HWND hWndAfter, int x, int y, int cx, int cy,
+                                         UINT nFlags)
+{
+    if (++s_nCalls == s_nFailAt)
+        return NULL;
+    return s_pfnReal(hDWP, hWnd, hWndAfter, x, y, cx, cy, nFlags);
+}
+
+TEST(AnchorLayout, AFailedBatchStillPlacesEveryChild)
+{
+    for (int nFailAt : {1, 2, 3})
+    {
+        SCOPED_TRACE(nFailAt);
+        CTestDlg dlg;
+        ASSERT_TRUE(CreateShown(dlg, kResizableStyle, 30, 20));
+        HWND hDlg = dlg.GetSafeHwnd();
+        SetClientSize(hDlg, 300, 200);
+        HWND hChildren[3];
+        for (int i = 0; i < 3; ++i)
+        {
+            hChildren[i] = dlgtest::MakeChild(hDlg, "Button", "x", 0, 250, 10 + 30 * i, 40, 20, 301 + i);
+            ASSERT_TRUE(dlg.SetAnchor(hChildren[i], CSize(100, 0)));
+        }
+        {
+            CFailingDeferWindowPos failing(nFailAt);
+            dlg.ArrangeAnchoredWindows(340, 200);
+        }
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(290, RectInParent(hChildren[i]).left) << "child " << i;
+        dlg.DestroyWindow();
+    }
+}
+
 TEST(AnchorLayout, RefusedAnchorsAndChildrenThatStayOrGo)
 {
     CTestDlg dlg;
@@ -406,6 +531,41 @@ TEST(ThemedBackground, PrintedClientShowsTheFaceOrTheWindowsOwnColour)
     EXPECT_EQ(0, ::SendMessageA(hDlg, WM_PRINTCLIENT, 0, PRF_CLIENT));
     ::DestroyWindow(hEdit);
     dlg.DestroyWindow();
+}
+
+// Printed with its frame, the client background lands inside the frame on
+// both layouts: the offset is the frame's, whichever corner a mirrored
+// window counts its client origin from.
+TEST(ThemedBackground, PrintedWithTheFrameTheBackgroundLandsInTheClientArea)
+{
+    for (DWORD dwExStyle : {(DWORD)0, (DWORD)WS_EX_LAYOUTRTL})
+    {
+        SCOPED_TRACE(dwExStyle != 0 ? "right-to-left" : "left-to-right");
+        CTestDlg dlg;
+        ASSERT_TRUE(CreateShown(dlg, kResizableStyle, 120, 80, dwExStyle));
+        HWND hDlg = dlg.GetSafeHwnd();
+        SetClientSize(hDlg, 200, 120);
+        dlg.m_clrBackground = RGB(10, 200, 30);
+        CRect rcWnd, rcClient;
+        ::GetWindowRect(hDlg, &rcWnd);
+        ::GetClientRect(hDlg, &rcClient);
+        ::MapWindowPoints(hDlg, HWND_DESKTOP, (LPPOINT)&rcClient, 2);
+        rcClient.NormalizeRect();
+        rcClient.OffsetRect(-rcWnd.left, -rcWnd.top);
+        ASSERT_LT(0, rcClient.left);
+        CTestDib dib(rcWnd.Width(), rcWnd.Height(), RGB(255, 0, 255));
+        ::SendMessageA(hDlg, WM_PRINT, (WPARAM)dib.GetSafeHdc(), PRF_NONCLIENT | PRF_CLIENT);
+        // The gripper, a child, keeps the bottom-right corner.
+        CRect rcInside = rcClient;
+        rcInside.DeflateRect(2, 2);
+        rcInside.bottom -= GripperSize().cy;
+        EXPECT_TRUE(dib.IsFilled(rcInside, RGB(10, 200, 30))) << RectText(rcClient);
+        EXPECT_EQ(0, dib.CountPixels(CRect(0, 0, rcClient.left, rcWnd.Height()), RGB(10, 200, 30)))
+            << "nothing on the left frame";
+        EXPECT_EQ(0, dib.CountPixels(CRect(rcClient.right, 0, rcWnd.Width(), rcWnd.Height()), RGB(10, 200, 30)))
+            << "nothing on the right frame";
+        dlg.DestroyWindow();
+    }
 }
 
 TEST(ThemedBackground, DialogAndStaticBrushesAreTheCachedFaceBrush)

@@ -170,6 +170,62 @@ TEST(TabNavigation, AControlThatTakesTabGetsItAndKeepsTheFocus)
     dlg.DestroyWindow();
 }
 
+// Style bit 0x400 is DS_CONTROL only on a dialog; on other classes it is
+// BS_VCENTER, ES_OEMCONVERT, CBS_NOINTEGRALHEIGHT, LBS_WANTKEYBOARDINPUT and
+// so on, and such controls are ordinary tab stops. A window that is neither a
+// dialog nor WS_EX_CONTROLPARENT is not searched for tab stops of its own.
+TEST(TabNavigation, StyleBitsThatAreNotDsControlKeepOrdinaryTabStops)
+{
+    CNavDlg dlg;
+    std::vector<HWND> order;
+    HWND hHiddenInside = NULL;
+    dlg.m_fnInit = [&](CNavDlg& d) {
+        HWND h = d.GetSafeHwnd();
+        const struct
+        {
+            const char* pszClass;
+            DWORD dwStyle;
+        } controls[] = {
+            {"Button", BS_PUSHBUTTON},
+            {"Button", BS_PUSHBUTTON | BS_VCENTER},
+            {"Edit", ES_OEMCONVERT | WS_BORDER},
+            {"ComboBox", CBS_DROPDOWNLIST | CBS_NOINTEGRALHEIGHT | WS_VSCROLL},
+            {"ListBox", LBS_WANTKEYBOARDINPUT | WS_BORDER},
+            {"Button", BS_AUTOCHECKBOX | BS_TOP},
+        };
+        int y = 4;
+        for (const auto& c : controls)
+        {
+            order.push_back(MakeChild(h, c.pszClass, "x", WS_TABSTOP | c.dwStyle, 10, y, 90, 20, 50 + (int)order.size()));
+            y += 24;
+        }
+        // A plain window with bit 0x400 and a tab stop inside it: not a
+        // container, so its child is not in the dialog's order.
+        HWND hPanel = MakeChild(h, "Static", "", 0x400, 110, 4, 80, 40, 70);
+        hHiddenInside = Button(hPanel, "In", 71, 5);
+    };
+    ASSERT_TRUE(CreateNav(dlg, kTopStyle, NULL, 200, 160));
+    ASSERT_EQ(6u, order.size());
+    HWND hTop = dlg.GetSafeHwnd();
+    for (size_t i = 0; i < order.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        const HWND hNext = order[(i + 1) % order.size()];
+        const HWND hPrev = order[(i + order.size() - 1) % order.size()];
+        EXPECT_EQ(hNext, stat_FindNextTabStop(hTop, hTop, order[i], false));
+        EXPECT_EQ(hPrev, stat_FindNextTabStop(hTop, hTop, order[i], true));
+    }
+    // The same with the keyboard, once round.
+    ASSERT_TRUE(MakeActive(hTop, order[0]));
+    for (size_t i = 1; i <= order.size(); ++i)
+    {
+        PressKey(VK_TAB);
+        EXPECT_EQ(order[i % order.size()], ::GetFocus()) << "after Tab number " << i;
+    }
+    EXPECT_NE(hHiddenInside, ::GetFocus());
+    dlg.DestroyWindow();
+}
+
 // ---------------------------------------------------------------------------
 // Mnemonics
 
@@ -245,23 +301,6 @@ TEST(Mnemonics, ModifiersDisabledAndHiddenButtonsAndEditFocus)
     EXPECT_TRUE(f.dlg.m_arrClicks.empty());
     PressKey('A', {VK_MENU});
     EXPECT_EQ(std::vector<UINT>{21}, f.dlg.m_arrClicks);
-}
-
-TEST(Mnemonics, CharacterOfTheKeyAndOfTheText)
-{
-    EXPECT_EQ('A', stat_MnemonicOfText("&alpha"));
-    EXPECT_EQ('-', stat_MnemonicOfText("Minus &-"));
-    EXPECT_EQ('B', stat_MnemonicOfText("Fish && &bread"));
-    EXPECT_EQ(0, stat_MnemonicOfText("No mnemonic &&"));
-    EXPECT_EQ(0, stat_MnemonicOfText("Trailing &"));
-    EXPECT_EQ(0, stat_MnemonicOfText(NULL));
-    CWnd wnd;
-    ASSERT_TRUE(CreateTestPopup(wnd, "Keys"));
-    EXPECT_EQ('A', stat_MnemonicCharFromKey(wnd.GetSafeHwnd(), 'A'));
-    EXPECT_EQ('7', stat_MnemonicCharFromKey(wnd.GetSafeHwnd(), '7'));
-    EXPECT_EQ('-', stat_MnemonicCharFromKey(wnd.GetSafeHwnd(), VK_OEM_MINUS));
-    EXPECT_EQ(0, stat_MnemonicCharFromKey(wnd.GetSafeHwnd(), VK_F5));
-    wnd.DestroyWindow();
 }
 
 // ---------------------------------------------------------------------------

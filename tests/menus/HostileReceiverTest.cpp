@@ -61,6 +61,7 @@ enum Trigger
     T_OPEN_SUB,
     T_EXPAND,
     T_CHOOSE,
+    T_PAINT,
     T_END
 };
 
@@ -106,6 +107,11 @@ const Row kRows[] = {
     {"expanded", N_MESSAGE, &CExtPopupMenuWnd::g_nMsgNotifyMenuExpanded, 0, T_EXPAND},
     {"closed (idle prompt)", N_MESSAGE, &kWmSetMessageString, 0, T_END},
     {"command delivered", N_MESSAGE, &kWmCommand, 0, T_CHOOSE},
+    {"draw background", N_MESSAGE, &CExtPopupMenuWnd::g_nMsgPopupDrawBackground, CExtPopupMenuWnd::TMF_OWNER_DRAW,
+     T_PAINT},
+    // Opened expanded: the test profile's commands are all rarely used.
+    {"draw item", N_MESSAGE, &CExtPopupMenuWnd::g_nMsgPopupDrawItem,
+     CExtPopupMenuWnd::TMF_OWNER_DRAW | CExtPopupMenuWnd::TMF_OPEN_EXPANDED, T_PAINT},
 };
 
 HMENU stat_BuildSource()
@@ -214,6 +220,9 @@ protected:
             pTop->SetCurIndex(0);
             pTop->OnHookKeyDown(VK_RETURN);
             break;
+        case T_PAINT:
+            ::RedrawWindow(pTop->GetSafeHwnd(), NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+            break;
         case T_END:
             pTop->GetInnermostMenu()->EndSequence(0);
             break;
@@ -307,8 +316,19 @@ protected:
         CExtPopupMenuWnd::g_nMenuAnimationType = m_nOldAnimation;
     }
 
-    // One cell of the table; bSync tracks the menu synchronously.
-    void RunCell(const Row& row, Action action, bool bSync, bool bWarmUp = false)
+    // One cell of the table; bSync tracks the menu synchronously. Answers
+    // whether the process holds more GDI objects afterwards than before; a
+    // cell that does is run again by the table, and must not grow again (a
+    // cache that the cell happened to fill first settles once, a leak grows
+    // every time).
+    bool RunCell(const Row& row, Action action, bool bSync, bool bCheckGdi = false)
+    {
+        bool bGrew = false;
+        RunCellChecked(row, action, bSync, bCheckGdi, bGrew);
+        return bGrew;
+    }
+
+    void RunCellChecked(const Row& row, Action action, bool bSync, bool bCheckGdi, bool& bGrew)
     {
         const int nWindowsBefore = CountThreadWindows();
         const int nGdiBefore = CountGdiObjects();
@@ -385,8 +405,9 @@ protected:
         delete pOwner;
         PumpPending();
         EXPECT_EQ(nWindowsBefore, CountThreadWindows()) << "windows left over";
-        if (!bWarmUp)
-            EXPECT_LE(CountGdiObjects(), nGdiBefore) << "GDI objects left over";
+        bGrew = CountGdiObjects() > nGdiBefore;
+        if (bCheckGdi)
+            EXPECT_FALSE(bGrew) << "GDI objects left over: " << CountGdiObjects() << " against " << nGdiBefore;
     }
 
     int m_nOldAnimation = 0;
@@ -417,7 +438,7 @@ TEST_F(HostileReceiverChild, DISABLED_Table)
     FILE* pProgress = std::fopen(stat_ProgressFile().c_str(), "w");
     // What the first showings make once and keep is no leak.
     for (const Row& row : kRows)
-        RunCell(row, A_ODD_ANSWER, false, true);
+        RunCell(row, A_ODD_ANSWER, false);
     for (const Row& row : kRows)
         for (int nAction = 0; nAction < A_COUNT; ++nAction)
             for (bool bSync : {false, true})
@@ -431,7 +452,8 @@ TEST_F(HostileReceiverChild, DISABLED_Table)
                     std::fflush(pProgress);
                 }
                 SCOPED_TRACE(strCell);
-                RunCell(row, (Action)nAction, bSync);
+                if (RunCell(row, (Action)nAction, bSync))
+                    RunCell(row, (Action)nAction, bSync, true);
             }
     if (pProgress != NULL)
         std::fclose(pProgress);
