@@ -45,13 +45,17 @@ void RunKitMenu(HWND hOwner)
         return;
     }
     pMenu->ItemInsert(40100, -1, "Hostile");
-    CDeferredCall end([]() { CExtPopupMenuWnd::CancelMenuTracking(); }, 150);
+    // Ended by a timer that tries again until it takes: one that fired while
+    // the menu was still being shown would leave the sequence open for good.
+    const UINT_PTR nEnd =
+        ::SetTimer(NULL, 0, 100, [](HWND, UINT, UINT_PTR, DWORD) { CExtPopupMenuWnd::CancelMenuTracking(); });
     POINT pt;
     ::GetCursorPos(&pt);
     if (pMenu->TrackPopupMenu(CExtPopupMenuWnd::TMF_SYNCHRONOUS, pt.x + 40, pt.y + 40))
         ++g_nKitMenusShown;
     else
         delete pMenu;
+    ::KillTimer(NULL, nEnd);
 }
 
 // The receiver's part, mixed into a strip class: when the chosen
