@@ -402,10 +402,24 @@ void CExtPopupMenuWnd::AnimationFinished()
     CExtPopupMenuSite& site = GetSite();
     if (site.m_pAnimatingMenu == this)
         site.m_pAnimatingMenu = NULL;
-    if (GetSafeHwnd() != NULL)
+    // The picture painted before the end differs from the finished one only
+    // in the selected row; when there is none and that picture is already on
+    // the screen, painting it again would change nothing.
+    if (GetSafeHwnd() != NULL && !(m_bFinishedPictureShown && m_nCurIndex < 0))
         ::InvalidateRect(GetSafeHwnd(), NULL, FALSE);
-    // [animation frames and shadows] the layered shadow appears once the
-    // menu shows its finished picture
+    CreateLayeredShadow();
+}
+
+void CExtPopupMenuWnd::OnFinishedPictureShown()
+{
+    CreateLayeredShadow();
+}
+
+// [animation frames and shadows] The layered shadow appears as soon as the
+// menu shows its finished picture: at the first paint without animation, with
+// the last frame of one, at the end at the latest.
+void CExtPopupMenuWnd::CreateLayeredShadow()
+{
     if (GetSafeHwnd() != NULL && IsLayeredShadowEnabled() && m_ctrlShadow.GetSafeHwnd() == NULL &&
         (m_dwTrackFlags & TMF_CLOSING) == 0)
         m_ctrlShadow.Create(GetSafeHwnd(), PmBridge_GetPM()->GetMenuShadowSize());

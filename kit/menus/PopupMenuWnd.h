@@ -355,6 +355,7 @@ public:
     // --- the window ---------------------------------------------------------------
     void PaintContent(CDC& dc, bool bBuffered) override;
     void AnimationFinished() override;
+    void OnFinishedPictureShown() override;
     // [animation frames and shadows] displayed items for the expansion effect
     void OnQueryExpansionItems(std::vector<ANIMATION_ITEM_t>& arrItems) const override;
 
@@ -406,6 +407,8 @@ protected:
     CRect GetPlacementArea(const RECT* pExclude, POINT pt) const;
     // Starts the opening animation (or the finished picture at once).
     void StartOpeningAnimation();
+    // Creates the layered shadow window when it is wanted and not there yet.
+    void CreateLayeredShadow();
     void ExecuteItem(INT_PTR nIndex);
     void OnMenuTimer(UINT nID);
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

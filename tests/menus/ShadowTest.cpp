@@ -355,6 +355,51 @@ TEST_F(LiveMenuShadow, LayeredShadowBelowTheMenuAndGoneWithIt)
     EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(hMenu) && !::IsWindow(hShadow2); }, 2000));
 }
 
+// The layered shadow comes with the finished picture: at the first paint of
+// a menu without animation, with the last frame of a Fade, in either case
+// before the animation ends. The end then leaves nothing to repaint unless a
+// row is selected, which only the finished menu shows.
+TEST_F(LiveMenuShadow, ShadowComesWithTheFinishedPictureAndTheEndRepaintsOnlyWhatChanges)
+{
+    struct Case
+    {
+        int nAnim;
+        int nTicksToLastFrame;
+        bool bSelect; // a row is selected before the end
+    } cases[] = {{0, 0, false}, {4, 5, false}, {0, 0, true}};
+    for (const Case& c : cases)
+    {
+        const std::string what = "kind " + std::to_string(c.nAnim) + (c.bSelect ? ", a row selected" : "");
+        menutest::CTestMenu* pMenu = Track(c.nAnim, true);
+        ASSERT_NE(pMenu, nullptr) << what;
+        const HWND hMenu = pMenu->GetSafeHwnd();
+        // The ticks are given here, one by one.
+        ::KillTimer(hMenu, CExtPopupBaseWnd::ID_TIMER_ANIMATION);
+        ::UpdateWindow(hMenu);
+        for (int k = 0; k < c.nTicksToLastFrame; ++k)
+        {
+            EXPECT_EQ(pMenu->m_ctrlShadow.GetSafeHwnd(), (HWND)NULL) << what << ", frame " << k;
+            ::SendMessageA(hMenu, WM_TIMER, CExtPopupBaseWnd::ID_TIMER_ANIMATION, 0);
+        }
+        ASSERT_FALSE(pMenu->m_bAnimFinished) << what;
+        const HWND hShadow = pMenu->m_ctrlShadow.GetSafeHwnd();
+        EXPECT_TRUE(hShadow != NULL && ::IsWindowVisible(hShadow)) << what;
+        EXPECT_EQ(::GetWindow(hMenu, GW_HWNDNEXT), hShadow) << what;
+        EXPECT_FALSE(::GetUpdateRect(hMenu, NULL, FALSE)) << what;
+        if (c.bSelect)
+        {
+            pMenu->SetCurIndex(0);
+            ::UpdateWindow(hMenu);
+        }
+        ::SendMessageA(hMenu, WM_TIMER, CExtPopupBaseWnd::ID_TIMER_ANIMATION, 0);
+        ASSERT_TRUE(pMenu->m_bAnimFinished) << what;
+        EXPECT_EQ(pMenu->m_ctrlShadow.GetSafeHwnd(), hShadow) << what << ": the same shadow stays";
+        EXPECT_EQ(::GetUpdateRect(hMenu, NULL, FALSE) != FALSE, c.bSelect) << what;
+        CExtPopupMenuWnd::CancelMenuTracking();
+        EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(hMenu) && !::IsWindow(hShadow); }, 2000)) << what;
+    }
+}
+
 // No layered shadow with menu shadows off, nor at 8 bits per pixel.
 TEST_F(LiveMenuShadow, NoLayeredShadowWhenOffOrOnAPaletteScreen)
 {
