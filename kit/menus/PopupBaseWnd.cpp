@@ -45,6 +45,7 @@ bool CExtPopupBaseWnd::CreatePopupWindow(HWND hWndParent, const RECT& rcWnd, DWO
     LPCTSTR lpszClass = stat_GetWndClassName();
     if (lpszClass == NULL)
         return false;
+    m_nLayeredShadowSupported = -1;
     if (!CreateEx(WS_EX_TOPMOST | dwExStyleExtra, lpszClass, "", WS_POPUP, rcWnd.left, rcWnd.top,
                   rcWnd.right - rcWnd.left, rcWnd.bottom - rcWnd.top, hWndParent, NULL))
         return false;
@@ -140,7 +141,12 @@ void CExtPopupBaseWnd::AnimationFinished()
 
 bool CExtPopupBaseWnd::IsLayeredShadowSupported() const
 {
-    return CExtShadowCtrl::IsSupported(); // [animation frames and shadows]
+    // [animation frames and shadows]
+    if (GetSafeHwnd() == NULL)
+        return CExtShadowCtrl::IsSupported();
+    if (m_nLayeredShadowSupported < 0)
+        m_nLayeredShadowSupported = CExtShadowCtrl::IsSupported() ? 1 : 0;
+    return m_nLayeredShadowSupported != 0;
 }
 
 bool CExtPopupBaseWnd::IsKitShadowEnabled() const

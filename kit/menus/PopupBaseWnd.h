@@ -79,7 +79,9 @@ public:
     // The part of the client area the popup's picture covers.
     virtual CRect GetContentRect() const;
     virtual bool IsWaitCursorMode() const;
-    // Whether layered windows are usable on this display.
+    // Whether layered windows are usable on this display. Asked once while
+    // the window lives: the answer reads the screen's depth through a screen
+    // DC, which is dear, and the layout asks for every row it measures.
     virtual bool IsLayeredShadowSupported() const;
 
     // Creates the popup's window (hidden) at rcWnd in screen coordinates,
@@ -116,6 +118,9 @@ public:
     // The window changed size: shadows and pictures of the old size go.
     void OnPopupSizeChanged();
     SIZE m_sizeLastClient = {0, 0};
+    // IsLayeredShadowSupported's answer for the current window (-1: not yet
+    // asked); a new window asks again.
+    mutable int m_nLayeredShadowSupported = -1;
 
     // The process clock of the last animation step, shared by all popups.
     static DWORD g_dwLastAnimationStep;

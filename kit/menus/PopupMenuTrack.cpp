@@ -402,16 +402,17 @@ void CExtPopupMenuWnd::AnimationFinished()
     CExtPopupMenuSite& site = GetSite();
     if (site.m_pAnimatingMenu == this)
         site.m_pAnimatingMenu = NULL;
-    // The picture painted before the end differs from the finished one only
-    // in the selected row; when there is none and that picture is already on
-    // the screen, painting it again would change nothing.
-    if (GetSafeHwnd() != NULL && !(m_bFinishedPictureShown && m_nCurIndex < 0))
+    // A finished picture painted before the end lacks at most the selected
+    // row; when it already shows that row, or there is none, painting it
+    // again would change nothing on the screen.
+    if (GetSafeHwnd() != NULL && !(m_bFinishedPictureShown && (m_bShownWithSelection || m_nCurIndex < 0)))
         ::InvalidateRect(GetSafeHwnd(), NULL, FALSE);
     CreateLayeredShadow();
 }
 
 void CExtPopupMenuWnd::OnFinishedPictureShown()
 {
+    m_bShownWithSelection = m_nAnimationType == -1;
     CreateLayeredShadow();
 }
 

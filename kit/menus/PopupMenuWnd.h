@@ -409,6 +409,12 @@ protected:
     void StartOpeningAnimation();
     // Creates the layered shadow window when it is wanted and not there yet.
     void CreateLayeredShadow();
+    // Whether the selected row shows as selected: once the animation is
+    // over, and from the start when the finished picture is shown at once
+    // (the frames of an animation leave it out).
+    bool IsSelectionPainted() const { return m_bAnimFinished || m_nAnimationType == -1; }
+    // The finished picture reached the screen with the selected row shown.
+    bool m_bShownWithSelection = false;
     void ExecuteItem(INT_PTR nIndex);
     void OnMenuTimer(UINT nID);
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
