@@ -472,7 +472,7 @@ bool CExtPopupMenuSite::OnHookMouse(int nCode, WPARAM wParam, LPARAM lParam)
     const UINT nMsg = (UINT)wParam;
     if (nMsg != WM_MOUSEMOVE && nMsg != WM_NCMOUSEMOVE && !stat_IsButtonMessage(nMsg))
         return false;
-    if (m_pAnimatingMenu != NULL)
+    if (IsInputHeldByAnimation())
         return true;
     const MOUSEHOOKSTRUCT* pMHS = (const MOUSEHOOKSTRUCT*)lParam;
     if (pMHS == NULL)
@@ -509,6 +509,11 @@ bool CExtPopupMenuSite::OnHookMouse(int nCode, WPARAM wParam, LPARAM lParam)
     return true;
 }
 
+bool CExtPopupMenuSite::IsInputHeldByAnimation() const
+{
+    return m_pAnimatingMenu != NULL && !m_pAnimatingMenu->ShowsFinishedPicture();
+}
+
 bool CExtPopupMenuSite::OnHookKeyboard(int nCode, WPARAM wParam, LPARAM lParam)
 {
     if (nCode == HC_ACTION && IsEmpty() && m_bEatAltUp)
@@ -527,7 +532,7 @@ bool CExtPopupMenuSite::OnHookKeyboard(int nCode, WPARAM wParam, LPARAM lParam)
         return false;
     if ((lParam & 0x80000000) != 0)
         return true; // key-ups stay with the menu
-    if (m_pAnimatingMenu != NULL)
+    if (IsInputHeldByAnimation())
         return true;
     const DWORD dwNow = ::GetTickCount();
     if (g_bLastKeyTimeSet && dwNow - g_dwLastKeyTime < kKeyRepeatGap)

@@ -351,6 +351,11 @@ public:
     virtual bool OnHookKeyDown(UINT nVK);
     virtual bool OnHookMouse(UINT nMsg, POINT ptScreen);
     bool IsClosing() const { return (m_dwTrackFlags & TMF_CLOSING) != 0; }
+    // Whether the window shows the finished menu, its selected row included:
+    // once the animation is over, and from the start when the finished
+    // picture is shown at once (the frames of an animation leave the
+    // selection out).
+    bool ShowsFinishedPicture() const { return m_bAnimFinished || m_nAnimationType == -1; }
 
     // --- the window ---------------------------------------------------------------
     void PaintContent(CDC& dc, bool bBuffered) override;
@@ -409,10 +414,6 @@ protected:
     void StartOpeningAnimation();
     // Creates the layered shadow window when it is wanted and not there yet.
     void CreateLayeredShadow();
-    // Whether the selected row shows as selected: once the animation is
-    // over, and from the start when the finished picture is shown at once
-    // (the frames of an animation leave it out).
-    bool IsSelectionPainted() const { return m_bAnimFinished || m_nAnimationType == -1; }
     // The finished picture reached the screen with the selected row shown.
     bool m_bShownWithSelection = false;
     void ExecuteItem(INT_PTR nIndex);
@@ -632,6 +633,10 @@ public:
     // The menu running its opening or expansion animation (input is
     // swallowed meanwhile); cleared when that menu closes or goes away.
     CExtPopupMenuWnd* m_pAnimatingMenu = NULL;
+    // Whether the hooks swallow input: while the animating menu runs frames,
+    // not once it shows its finished picture, so that a key pressed as soon
+    // as a menu without animation appears is not lost.
+    bool IsInputHeldByAnimation() const;
 
     // Hook handlers; true when the event was taken (not passed on).
     virtual bool OnHookMouse(int nCode, WPARAM wParam, LPARAM lParam);
