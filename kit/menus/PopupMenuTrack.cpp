@@ -378,6 +378,7 @@ void CExtPopupMenuWnd::StartOpeningAnimation()
         return;
     }
     const bool bNoAnimation = (m_dwTrackFlags & TMF_NO_ANIMATION) != 0;
+    m_bShadowWithPicture = true;
     m_nAnimationType = bNoAnimation ? 0 : g_nMenuAnimationType;
     m_nSoundOnAnimationFinished = CExtSoundPlayer::UI_SOUND_MENU_POPUP;
     AnimationStart();
@@ -413,12 +414,13 @@ void CExtPopupMenuWnd::AnimationFinished()
 void CExtPopupMenuWnd::OnFinishedPictureShown()
 {
     m_bShownWithSelection = m_nAnimationType == -1;
-    CreateLayeredShadow();
+    if (m_bShadowWithPicture)
+        CreateLayeredShadow();
 }
 
 // [animation frames and shadows] The layered shadow appears as soon as the
 // menu shows its finished picture: at the first paint without animation, with
-// the last frame of one, at the end at the latest.
+// the last frame of an opening animation, at the end at the latest.
 void CExtPopupMenuWnd::CreateLayeredShadow()
 {
     if (GetSafeHwnd() != NULL && IsLayeredShadowEnabled() && m_ctrlShadow.GetSafeHwnd() == NULL &&

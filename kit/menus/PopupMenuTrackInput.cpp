@@ -244,6 +244,7 @@ void CExtPopupMenuWnd::ExpandInPlace(bool bAnimate)
         rcNew.right = rcArea.right;
     m_nAnimationType = (bAnimate && g_bMenuAnimateExpanding) ? -2 : -1;
     m_nSoundOnAnimationFinished = CExtSoundPlayer::UI_SOUND_MENU_EXPANDED;
+    m_bShadowWithPicture = false;
     AnimationStart();
     CExtPopupMenuSite& site = GetSite();
     if (!m_bAnimFinished)

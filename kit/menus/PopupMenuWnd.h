@@ -416,6 +416,11 @@ protected:
     void CreateLayeredShadow();
     // The finished picture reached the screen with the selected row shown.
     bool m_bShownWithSelection = false;
+    // The layered shadow may come with the finished picture, before the end:
+    // so at opening. An expansion waits for its end: the shadow of the smaller
+    // menu has just gone, and the windows below may not have repainted its
+    // place yet, which a shadow blended over the screen would keep.
+    bool m_bShadowWithPicture = false;
     void ExecuteItem(INT_PTR nIndex);
     void OnMenuTimer(UINT nID);
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
