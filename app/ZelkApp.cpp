@@ -7,9 +7,6 @@ BEGIN_MESSAGE_MAP(CZelkApp, CWinApp)
     ON_COMMAND(ID_HELP, CWinApp::OnHelp)
 END_MESSAGE_MAP()
 
-// The one application object.
-CZelkApp theApp;
-
 CZelkApp::CZelkApp()
 {
 }
@@ -33,7 +30,7 @@ BOOL CZelkApp::InitInstance()
     CExtPopupMenuWnd::g_bMenuShowTips = true;
     CExtPopupMenuWnd::g_bMenuAnimateExpanding = true;
     CExtPopupMenuWnd::g_bMenuInWorkArea = true;
-    CExtPopupMenuWnd::g_nMenuAnimationType = 4;  // "Fade"
+    CExtPopupMenuWnd::g_nMenuAnimationType = m_nMenuAnimationType;
 
     ::InitCommonControls();
     CWinApp::InitInstance();

@@ -12,6 +12,11 @@ public:
 
     BOOL InitInstance() override;
 
+protected:
+    // The opening animation of the kit's popup menus: 4, "Fade". A program
+    // that runs Zelk's dialog otherwise as Zelk does may choose another.
+    int m_nMenuAnimationType = 4;
+
     DECLARE_MESSAGE_MAP()
 };
 

@@ -36,6 +36,7 @@ IDS = [
     "IDS_EXT_TABWND_HOME",
     "IDS_EXT_TABWND_END",
     "IDS_EXT_MENU_TEAROFF_TIP",
+    "IDS_EXT_MENU_EXPAND",
 ]
 
 # (LANGID, name, ANSI code page, primary language, sub-language, texts)
@@ -43,163 +44,163 @@ LANGUAGES = [
     (1033, "English (United States)", 1252, 0x09, 0x01, [
         'Recent file %d', 'Recent file %d ("%s")', 'Previous', 'Next', 'Help', 'Close', 'Tabs',
         '(none)', 'Random select', 'Roll', 'Slide', 'Fade', 'Roll and stretch', 'Slide and stretch',
-        'Noise', 'Boxes', 'Circles', 'Holes', 'Home', 'End', 'Drag to make this menu float']),
+        'Noise', 'Boxes', 'Circles', 'Holes', 'Home', 'End', 'Drag to make this menu float', 'Expand']),
     (1025, "Arabic (Saudi Arabia)", 1256, 0x01, 0x01, [
         'ملف حديث %d', 'ملف حديث %d ("%s")', 'السابق', 'التالي', 'تعليمات', 'إغلاق', 'علامات التبويب',
         '(بلا)', 'تحديد عشوائي', 'لف', 'انزلاق', 'تلاشي', 'لف وتمديد', 'انزلاق وتمديد',
-        'تشويش', 'مربعات', 'دوائر', 'ثقوب', 'البداية', 'النهاية', 'اسحب لجعل هذه القائمة عائمة']),
+        'تشويش', 'مربعات', 'دوائر', 'ثقوب', 'البداية', 'النهاية', 'اسحب لجعل هذه القائمة عائمة', 'توسيع']),
     (1026, "Bulgarian", 1251, 0x02, 0x01, [
         'Скорошен файл %d', 'Скорошен файл %d ("%s")', 'Назад', 'Напред', 'Помощ', 'Затвори', 'Раздели',
         '(няма)', 'Случаен избор', 'Развиване', 'Плъзгане', 'Избледняване', 'Развиване и разтягане',
         'Плъзгане и разтягане', 'Шум', 'Правоъгълници', 'Кръгове', 'Дупки', 'Начало', 'Край',
-        'Плъзнете, за да направите това меню плаващо']),
+        'Плъзнете, за да направите това меню плаващо', 'Разгъване']),
     (1028, "Chinese (Traditional)", 950, 0x04, 0x01, [
         '最近的檔案 %d', '最近的檔案 %d ("%s")', '上一個', '下一個', '說明', '關閉', '索引標籤',
         '(無)', '隨機選取', '展開', '滑動', '淡入', '展開並延展', '滑動並延展',
-        '雜訊', '方塊', '圓形', '孔洞', '最前', '最後', '拖曳以使此功能表浮動']),
+        '雜訊', '方塊', '圓形', '孔洞', '最前', '最後', '拖曳以使此功能表浮動', '展開']),
     (1029, "Czech", 1250, 0x05, 0x01, [
         'Poslední soubor %d', 'Poslední soubor %d ("%s")', 'Předchozí', 'Další', 'Nápověda', 'Zavřít', 'Karty',
         '(žádná)', 'Náhodný výběr', 'Rozvinutí', 'Posunutí', 'Prolnutí', 'Rozvinutí a roztažení',
         'Posunutí a roztažení', 'Šum', 'Obdélníky', 'Kruhy', 'Díry', 'Začátek', 'Konec',
-        'Přetažením uvolníte tuto nabídku']),
+        'Přetažením uvolníte tuto nabídku', 'Rozbalit']),
     (1030, "Danish", 1252, 0x06, 0x01, [
         'Seneste fil %d', 'Seneste fil %d ("%s")', 'Forrige', 'Næste', 'Hjælp', 'Luk', 'Faner',
         '(ingen)', 'Tilfældigt valg', 'Rul ud', 'Glid', 'Udtoning', 'Rul ud og stræk', 'Glid og stræk',
-        'Støj', 'Kasser', 'Cirkler', 'Huller', 'Start', 'Slut', 'Træk for at gøre denne menu flydende']),
+        'Støj', 'Kasser', 'Cirkler', 'Huller', 'Start', 'Slut', 'Træk for at gøre denne menu flydende', 'Udvid']),
     (1031, "German", 1252, 0x07, 0x01, [
         'Zuletzt geöffnete Datei %d', 'Zuletzt geöffnete Datei %d ("%s")', 'Zurück', 'Weiter', 'Hilfe',
         'Schließen', 'Registerkarten', '(keine)', 'Zufällige Auswahl', 'Aufrollen', 'Gleiten', 'Einblenden',
         'Aufrollen und strecken', 'Gleiten und strecken', 'Rauschen', 'Rechtecke', 'Kreise', 'Löcher',
-        'Anfang', 'Ende', 'Ziehen, um dieses Menü frei schweben zu lassen']),
+        'Anfang', 'Ende', 'Ziehen, um dieses Menü frei schweben zu lassen', 'Erweitern']),
     (1032, "Greek", 1253, 0x08, 0x01, [
         'Πρόσφατο αρχείο %d', 'Πρόσφατο αρχείο %d ("%s")', 'Προηγούμενο', 'Επόμενο', 'Βοήθεια', 'Κλείσιμο',
         'Καρτέλες', '(καμία)', 'Τυχαία επιλογή', 'Ξετύλιγμα', 'Ολίσθηση', 'Εξασθένιση', 'Ξετύλιγμα και τέντωμα',
         'Ολίσθηση και τέντωμα', 'Θόρυβος', 'Πλαίσια', 'Κύκλοι', 'Οπές', 'Αρχή', 'Τέλος',
-        'Σύρετε για να γίνει αυτό το μενού αιωρούμενο']),
+        'Σύρετε για να γίνει αυτό το μενού αιωρούμενο', 'Ανάπτυξη']),
     (1036, "French", 1252, 0x0C, 0x01, [
         'Fichier récent %d', 'Fichier récent %d ("%s")', 'Précédent', 'Suivant', 'Aide', 'Fermer', 'Onglets',
         '(aucune)', 'Sélection aléatoire', 'Déroulement', 'Glissement', 'Fondu', 'Déroulement et étirement',
         'Glissement et étirement', 'Bruit', 'Rectangles', 'Cercles', 'Trous', 'Début', 'Fin',
-        'Faites glisser pour rendre ce menu flottant']),
+        'Faites glisser pour rendre ce menu flottant', 'Développer']),
     (1038, "Hungarian", 1250, 0x0E, 0x01, [
         'Legutóbbi fájl %d', 'Legutóbbi fájl %d ("%s")', 'Előző', 'Következő', 'Súgó', 'Bezárás', 'Lapok',
         '(nincs)', 'Véletlenszerű', 'Legördülés', 'Becsúszás', 'Elhalványulás', 'Legördülés nyújtással',
         'Becsúszás nyújtással', 'Zaj', 'Dobozok', 'Körök', 'Lyukak', 'Elejére', 'Végére',
-        'Húzza el, hogy a menü lebegő legyen']),
+        'Húzza el, hogy a menü lebegő legyen', 'Kibontás']),
     (1040, "Italian", 1252, 0x10, 0x01, [
         'File recente %d', 'File recente %d ("%s")', 'Precedente', 'Successivo', 'Guida', 'Chiudi', 'Schede',
         '(nessuna)', 'Selezione casuale', 'Srotolamento', 'Scorrimento', 'Dissolvenza',
         'Srotolamento ed estensione', 'Scorrimento ed estensione', 'Disturbo', 'Riquadri', 'Cerchi', 'Fori',
-        'Inizio', 'Fine', 'Trascinare per rendere mobile questo menu']),
+        'Inizio', 'Fine', 'Trascinare per rendere mobile questo menu', 'Espandi']),
     (1041, "Japanese", 932, 0x11, 0x01, [
         '最近使ったファイル %d', '最近使ったファイル %d ("%s")', '前へ', '次へ', 'ヘルプ', '閉じる', 'タブ',
         '(なし)', 'ランダム', 'ロール', 'スライド', 'フェード', 'ロールとストレッチ', 'スライドとストレッチ',
-        'ノイズ', 'ボックス', '円', '穴', '先頭へ', '末尾へ', 'ドラッグするとこのメニューがフローティングになります']),
+        'ノイズ', 'ボックス', '円', '穴', '先頭へ', '末尾へ', 'ドラッグするとこのメニューがフローティングになります', '展開']),
     (1042, "Korean", 949, 0x12, 0x01, [
         '최근 파일 %d', '최근 파일 %d ("%s")', '이전', '다음', '도움말', '닫기', '탭',
         '(없음)', '임의 선택', '펼치기', '밀어내기', '페이드', '펼치기 및 늘이기', '밀어내기 및 늘이기',
-        '노이즈', '상자', '원', '구멍', '처음', '끝', '이 메뉴를 떠 있게 하려면 끄십시오']),
+        '노이즈', '상자', '원', '구멍', '처음', '끝', '이 메뉴를 떠 있게 하려면 끄십시오', '확장']),
     (1043, "Dutch", 1252, 0x13, 0x01, [
         'Recent bestand %d', 'Recent bestand %d ("%s")', 'Vorige', 'Volgende', 'Help', 'Sluiten', 'Tabbladen',
         '(geen)', 'Willekeurige keuze', 'Uitrollen', 'Schuiven', 'Vervagen', 'Uitrollen en uitrekken',
         'Schuiven en uitrekken', 'Ruis', 'Vakken', 'Cirkels', 'Gaten', 'Begin', 'Einde',
-        'Sleep om dit menu zwevend te maken']),
+        'Sleep om dit menu zwevend te maken', 'Uitvouwen']),
     (1044, "Norwegian (Bokmal)", 1252, 0x14, 0x01, [
         'Nylig fil %d', 'Nylig fil %d ("%s")', 'Forrige', 'Neste', 'Hjelp', 'Lukk', 'Faner',
         '(ingen)', 'Tilfeldig valg', 'Rull ut', 'Skli', 'Ton inn', 'Rull ut og strekk', 'Skli og strekk',
-        'Støy', 'Bokser', 'Sirkler', 'Hull', 'Start', 'Slutt', 'Dra for å gjøre denne menyen flytende']),
+        'Støy', 'Bokser', 'Sirkler', 'Hull', 'Start', 'Slutt', 'Dra for å gjøre denne menyen flytende', 'Utvid']),
     (1045, "Polish", 1250, 0x15, 0x01, [
         'Ostatni plik %d', 'Ostatni plik %d ("%s")', 'Poprzedni', 'Następny', 'Pomoc', 'Zamknij', 'Karty',
         '(brak)', 'Wybór losowy', 'Rozwijanie', 'Przesuwanie', 'Zanikanie', 'Rozwijanie z rozciąganiem',
         'Przesuwanie z rozciąganiem', 'Szum', 'Prostokąty', 'Koła', 'Otwory', 'Początek', 'Koniec',
-        'Przeciągnij, aby menu stało się pływające']),
+        'Przeciągnij, aby menu stało się pływające', 'Rozwiń']),
     (1046, "Portuguese (Brazil)", 1252, 0x16, 0x01, [
         'Arquivo recente %d', 'Arquivo recente %d ("%s")', 'Anterior', 'Próximo', 'Ajuda', 'Fechar', 'Guias',
         '(nenhuma)', 'Seleção aleatória', 'Desenrolar', 'Deslizar', 'Esmaecer', 'Desenrolar e esticar',
         'Deslizar e esticar', 'Ruído', 'Caixas', 'Círculos', 'Furos', 'Início', 'Fim',
-        'Arraste para tornar este menu flutuante']),
+        'Arraste para tornar este menu flutuante', 'Expandir']),
     (1048, "Romanian", 1250, 0x18, 0x01, [
         'Fişier recent %d', 'Fişier recent %d ("%s")', 'Anterior', 'Următor', 'Ajutor', 'Închidere', 'File',
         '(niciuna)', 'Selecţie aleatorie', 'Derulare', 'Glisare', 'Estompare', 'Derulare şi întindere',
         'Glisare şi întindere', 'Zgomot', 'Casete', 'Cercuri', 'Găuri', 'Început', 'Sfârşit',
-        'Glisaţi pentru ca acest meniu să devină flotant']),
+        'Glisaţi pentru ca acest meniu să devină flotant', 'Extindere']),
     (1049, "Russian", 1251, 0x19, 0x01, [
         'Недавний файл %d', 'Недавний файл %d ("%s")', 'Назад', 'Далее', 'Справка', 'Закрыть', 'Вкладки',
         '(нет)', 'Случайный выбор', 'Развёртывание', 'Скольжение', 'Проявление', 'Развёртывание с растяжением',
         'Скольжение с растяжением', 'Шум', 'Прямоугольники', 'Круги', 'Отверстия', 'В начало', 'В конец',
-        'Перетащите, чтобы сделать это меню плавающим']),
+        'Перетащите, чтобы сделать это меню плавающим', 'Развернуть']),
     (1050, "Croatian", 1250, 0x1A, 0x01, [
         'Nedavna datoteka %d', 'Nedavna datoteka %d ("%s")', 'Prethodno', 'Sljedeće', 'Pomoć', 'Zatvori',
         'Kartice', '(nijedna)', 'Slučajni odabir', 'Odmotavanje', 'Klizanje', 'Pretapanje',
         'Odmotavanje i rastezanje', 'Klizanje i rastezanje', 'Šum', 'Okviri', 'Krugovi', 'Rupe', 'Početak',
-        'Kraj', 'Povucite da bi ovaj izbornik postao plutajući']),
+        'Kraj', 'Povucite da bi ovaj izbornik postao plutajući', 'Proširi']),
     (1051, "Slovak", 1250, 0x1B, 0x01, [
         'Posledný súbor %d', 'Posledný súbor %d ("%s")', 'Predchádzajúce', 'Ďalšie', 'Pomocník', 'Zavrieť',
         'Karty', '(žiadna)', 'Náhodný výber', 'Rozvinutie', 'Posunutie', 'Prelínanie', 'Rozvinutie a roztiahnutie',
         'Posunutie a roztiahnutie', 'Šum', 'Obdĺžniky', 'Kruhy', 'Diery', 'Začiatok', 'Koniec',
-        'Presunutím uvoľníte túto ponuku']),
+        'Presunutím uvoľníte túto ponuku', 'Rozbaliť']),
     (1053, "Swedish", 1252, 0x1D, 0x01, [
         'Senaste fil %d', 'Senaste fil %d ("%s")', 'Föregående', 'Nästa', 'Hjälp', 'Stäng', 'Flikar',
         '(ingen)', 'Slumpmässigt val', 'Rulla ut', 'Glid', 'Tona', 'Rulla ut och sträck', 'Glid och sträck',
-        'Brus', 'Rutor', 'Cirklar', 'Hål', 'Början', 'Slut', 'Dra för att göra menyn flytande']),
+        'Brus', 'Rutor', 'Cirklar', 'Hål', 'Början', 'Slut', 'Dra för att göra menyn flytande', 'Expandera']),
     (1055, "Turkish", 1254, 0x1F, 0x01, [
         'Son dosya %d', 'Son dosya %d ("%s")', 'Önceki', 'Sonraki', 'Yardım', 'Kapat', 'Sekmeler',
         '(yok)', 'Rastgele seçim', 'Açılma', 'Kayma', 'Solma', 'Açılma ve uzama', 'Kayma ve uzama',
         'Parazit', 'Kutular', 'Daireler', 'Delikler', 'Başa', 'Sona',
-        'Bu menüyü kayan duruma getirmek için sürükleyin']),
+        'Bu menüyü kayan duruma getirmek için sürükleyin', 'Genişlet']),
     (1057, "Indonesian", 1252, 0x21, 0x01, [
         'File terbaru %d', 'File terbaru %d ("%s")', 'Sebelumnya', 'Berikutnya', 'Bantuan', 'Tutup', 'Tab',
         '(tidak ada)', 'Pilihan acak', 'Gulung', 'Geser', 'Pudar', 'Gulung dan regangkan', 'Geser dan regangkan',
-        'Derau', 'Kotak', 'Lingkaran', 'Lubang', 'Awal', 'Akhir', 'Seret agar menu ini mengambang']),
+        'Derau', 'Kotak', 'Lingkaran', 'Lubang', 'Awal', 'Akhir', 'Seret agar menu ini mengambang', 'Perluas']),
     (1058, "Ukrainian", 1251, 0x22, 0x01, [
         'Останній файл %d', 'Останній файл %d ("%s")', 'Назад', 'Далі', 'Довідка', 'Закрити', 'Вкладки',
         '(немає)', 'Випадковий вибір', 'Розгортання', 'Ковзання', 'Проявлення', 'Розгортання з розтягуванням',
         'Ковзання з розтягуванням', 'Шум', 'Прямокутники', 'Кола', 'Отвори', 'На початок', 'У кінець',
-        'Перетягніть, щоб зробити це меню плаваючим']),
+        'Перетягніть, щоб зробити це меню плаваючим', 'Розгорнути']),
     (1059, "Belarusian", 1251, 0x23, 0x01, [
         'Апошні файл %d', 'Апошні файл %d ("%s")', 'Назад', 'Далей', 'Даведка', 'Закрыць', 'Укладкі',
         '(няма)', 'Выпадковы выбар', 'Разгортванне', 'Слізганне', 'Праяўленне', 'Разгортванне з расцягваннем',
         'Слізганне з расцягваннем', 'Шум', 'Прастакутнікі', 'Кругі', 'Адтуліны', 'У пачатак', 'У канец',
-        'Перацягніце, каб зрабіць гэта меню плаваючым']),
+        'Перацягніце, каб зрабіць гэта меню плаваючым', 'Разгарнуць']),
     (1060, "Slovenian", 1250, 0x24, 0x01, [
         'Nedavna datoteka %d', 'Nedavna datoteka %d ("%s")', 'Prejšnji', 'Naslednji', 'Pomoč', 'Zapri',
         'Zavihki', '(brez)', 'Naključna izbira', 'Odvijanje', 'Drsenje', 'Pojemanje', 'Odvijanje in raztezanje',
         'Drsenje in raztezanje', 'Šum', 'Pravokotniki', 'Krogi', 'Luknje', 'Začetek', 'Konec',
-        'Povlecite, da bo ta meni plaval']),
+        'Povlecite, da bo ta meni plaval', 'Razširi']),
     (1061, "Estonian", 1257, 0x25, 0x01, [
         'Viimati kasutatud fail %d', 'Viimati kasutatud fail %d ("%s")', 'Eelmine', 'Järgmine', 'Spikker',
         'Sule', 'Vahekaardid', '(puudub)', 'Juhuslik valik', 'Rullimine', 'Libisemine', 'Hajumine',
         'Rullimine ja venitamine', 'Libisemine ja venitamine', 'Müra', 'Kastid', 'Ringid', 'Augud', 'Algusse',
-        'Lõppu', 'Lohistage, et see menüü hõljuks']),
+        'Lõppu', 'Lohistage, et see menüü hõljuks', 'Laienda']),
     (1062, "Latvian", 1257, 0x26, 0x01, [
         'Nesenais fails %d', 'Nesenais fails %d ("%s")', 'Iepriekšējais', 'Nākamais', 'Palīdzība', 'Aizvērt',
         'Cilnes', '(nav)', 'Nejauša izvēle', 'Attīšana', 'Slīdēšana', 'Izbalēšana', 'Attīšana un izstiepšana',
         'Slīdēšana un izstiepšana', 'Troksnis', 'Taisnstūri', 'Apļi', 'Caurumi', 'Uz sākumu', 'Uz beigām',
-        'Velciet, lai šī izvēlne kļūtu peldoša']),
+        'Velciet, lai šī izvēlne kļūtu peldoša', 'Izvērst']),
     (1063, "Lithuanian", 1257, 0x27, 0x01, [
         'Paskutinis failas %d', 'Paskutinis failas %d ("%s")', 'Ankstesnis', 'Kitas', 'Žinynas', 'Uždaryti',
         'Skirtukai', '(nėra)', 'Atsitiktinis pasirinkimas', 'Išvyniojimas', 'Slinkimas', 'Išblukimas',
         'Išvyniojimas ir ištempimas', 'Slinkimas ir ištempimas', 'Triukšmas', 'Stačiakampiai', 'Apskritimai',
-        'Skylės', 'Į pradžią', 'Į pabaigą', 'Vilkite, kad šis meniu taptų slankusis']),
+        'Skylės', 'Į pradžią', 'Į pabaigą', 'Vilkite, kad šis meniu taptų slankusis', 'Išplėsti']),
     (2052, "Chinese (Simplified)", 936, 0x04, 0x02, [
         '最近的文件 %d', '最近的文件 %d ("%s")', '上一个', '下一个', '帮助', '关闭', '选项卡',
         '(无)', '随机选择', '展开', '滑动', '淡入', '展开并拉伸', '滑动并拉伸',
-        '杂色', '方块', '圆形', '孔洞', '最前', '最后', '拖动以使此菜单浮动']),
+        '杂色', '方块', '圆形', '孔洞', '最前', '最后', '拖动以使此菜单浮动', '展开']),
     (2074, "Serbian (Latin)", 1250, 0x1A, 0x02, [
         'Nedavna datoteka %d', 'Nedavna datoteka %d ("%s")', 'Prethodno', 'Sledeće', 'Pomoć', 'Zatvori',
         'Kartice', '(nijedna)', 'Slučajan izbor', 'Odmotavanje', 'Klizanje', 'Pretapanje',
         'Odmotavanje i razvlačenje', 'Klizanje i razvlačenje', 'Šum', 'Okviri', 'Krugovi', 'Rupe', 'Početak',
-        'Kraj', 'Prevucite da bi ovaj meni postao plutajući']),
+        'Kraj', 'Prevucite da bi ovaj meni postao plutajući', 'Proširi']),
     (3082, "Spanish (Modern Sort)", 1252, 0x0A, 0x03, [
         'Archivo reciente %d', 'Archivo reciente %d ("%s")', 'Anterior', 'Siguiente', 'Ayuda', 'Cerrar', 'Fichas',
         '(ninguna)', 'Selección aleatoria', 'Desenrollar', 'Deslizar', 'Fundido', 'Desenrollar y estirar',
         'Deslizar y estirar', 'Ruido', 'Cuadros', 'Círculos', 'Agujeros', 'Inicio', 'Fin',
-        'Arrastre para que este menú sea flotante']),
+        'Arrastre para que este menú sea flotante', 'Expandir']),
     (3084, "French (Canada)", 1252, 0x0C, 0x03, [
         'Fichier récent %d', 'Fichier récent %d ("%s")', 'Précédent', 'Suivant', 'Aide', 'Fermer', 'Onglets',
         '(aucune)', 'Sélection aléatoire', 'Déroulement', 'Glissement', 'Fondu', 'Déroulement et étirement',
         'Glissement et étirement', 'Bruit', 'Rectangles', 'Cercles', 'Trous', 'Début', 'Fin',
-        'Faites glisser pour rendre ce menu flottant']),
+        'Faites glisser pour rendre ce menu flottant', 'Développer']),
 ]
 
 

@@ -1,6 +1,7 @@
 // CExtButton: attaching, the message table, mouse and keyboard input, clicks
 // and the drop-down menu.
 #include "controls/ExtButton.h"
+#include "controls/ExtButtonAccess.h"
 #include "commands/CmdManager.h"
 #include "menus/PopupMenuWnd.h"
 #include "menus/PopupMenuTipWnd.h"
@@ -864,6 +865,7 @@ LRESULT CExtButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case BM_SETCHECK:
         m_nCheck = (int)wParam;
         InvalidateButton();
+        ExtButtonAccess::OnStateChanged(this);
         return 0;
     case BM_SETSTYLE:
         m_nButtonType = (int)(wParam & 0x0F);
@@ -905,7 +907,12 @@ LRESULT CExtButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             ::SetWindowPos(pHdr->hwndFrom, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         break;
     }
+    case WM_GETOBJECT:
+        if (const LRESULT lResult = ExtButtonAccess::OnGetObject(this, wParam, lParam))
+            return lResult;
+        break;
     case WM_DESTROY:
+        ExtButtonAccess::OnDestroy(this);
         StopClient(static_cast<CExtAnimationClient*>(this));
         ClearFrames();
         // A BM_CLICK or key press that destroys the button leaves nothing

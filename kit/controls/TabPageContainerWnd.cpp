@@ -1,6 +1,7 @@
 // The tab page container: its window class, the strip it makes, its pages,
 // switching between them, its background and its keyboard shortcuts.
 #include "controls/TabPageContainerWnd.h"
+#include "controls/TabPageContainerAccess.h"
 #include "controls/ControlClass.h"
 #include "menus/PopupMenuWnd.h"
 #include <algorithm>
@@ -424,7 +425,12 @@ LRESULT CExtTabPageContainerWnd::WindowProc(UINT message, WPARAM wParam, LPARAM 
         if (!EnsureTabWnd())
             return -1;
         break;
+    case WM_GETOBJECT:
+        if (const LRESULT lResult = TabPageContainerAccess::OnGetObject(this, wParam, lParam))
+            return lResult;
+        break;
     case WM_DESTROY:
+        TabPageContainerAccess::OnDestroy(this);
         UnregisterSpy();
         m_pWndTab = NULL;
         break;

@@ -2,6 +2,7 @@
 // and buttons, smooth and page scrolling, hover and hover selection, the
 // close glyph and dragging items to new places.
 #include "controls/TabWnd.h"
+#include "controls/TabWndAccess.h"
 #include "controls/ControlClass.h"
 #include "menus/PopupMenuWnd.h"
 #include "menus/PopupMenuTipWnd.h"
@@ -158,7 +159,12 @@ LRESULT CExtTabWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return (LRESULT)m_hFont;
     case WM_SIZEPARENT:
         return OnSizeParent((AFX_SIZEPARENTPARAMS*)lParam);
+    case WM_GETOBJECT:
+        if (const LRESULT lResult = TabWndAccess::OnGetObject(this, wParam, lParam))
+            return lResult;
+        break;
     case WM_DESTROY:
+        TabWndAccess::OnDestroy(this);
         ::KillTimer(m_hWnd, TIMER_SCROLL);
         ::KillTimer(m_hWnd, TIMER_HOVER_SELECT);
         m_nScrollPending = 0;

@@ -1,5 +1,6 @@
 // The tab strip's window class, creation, item list, selection and styles.
 #include "controls/TabWnd.h"
+#include "controls/TabWndAccess.h"
 #include "controls/ControlClass.h"
 #include <algorithm>
 #include <atomic>
@@ -99,7 +100,10 @@ void CExtTabWnd::TAB_ITEM_INFO::TextSet(LPCTSTR sText)
 {
     m_sText = sText != NULL ? sText : "";
     if (m_pWndTab != NULL)
+    {
         m_pWndTab->m_dwTrackFlags |= TRACKF_LAYOUT_NEEDED;
+        TabWndAccess::OnItemTextChanged(m_pWndTab, m_pWndTab->ItemFind(this));
+    }
 }
 
 // --- the strip -----------------------------------------------------------------
@@ -175,6 +179,7 @@ void CExtTabWnd::LinkItems()
         m_arrItems[i]->m_pPrev = i > 0 ? m_arrItems[i - 1] : NULL;
         m_arrItems[i]->m_pNext = i + 1 < n ? m_arrItems[i + 1] : NULL;
     }
+    TabWndAccess::OnItemsChanged(this);
 }
 
 CExtTabWnd::TAB_ITEM_INFO* CExtTabWnd::ItemInsert(LPCTSTR sText, const CExtCmdIcon* pIcon, DWORD dwItemStyle,
@@ -277,6 +282,7 @@ void CExtTabWnd::ItemRemoveAll(bool bUpdate)
             delete m_arrItems[i];
         m_arrItems.RemoveAll();
         m_arrItems.FreeExtra();
+        TabWndAccess::OnItemsChanged(this);
         m_nVisibleCount = 0;
         m_nSelIndex = -1;
         m_nPushedTrackingHitTest = m_nHoverTrackingHitTest = m_nHoverIndex = m_nDelayedSelIndex = -1;
@@ -474,6 +480,7 @@ int CExtTabWnd::SelectionSet(int nIndex, bool bEnsureVisible, bool bUpdate)
     if (TAB_ITEM_INFO* pNew = ItemGet(nIndex))
         pNew->ModifyItemStyle(0, TIS_SELECTED);
     m_dwTrackFlags |= TRACKF_LAYOUT_NEEDED;
+    TabWndAccess::OnSelectionChanged(this, m_nSelIndex);
     if (!OnSelectionChange(nPrev, nIndex, false))
         return watch.IsGone() ? nOld : m_nSelIndex;
     if (watch.IsGone())

@@ -1,5 +1,7 @@
 // Placement persistence of kit windows and the size-gripper window object.
 #include "WindowState.h"
+#include "access/Access.h"
+#include "access/WindowAccess.h"
 #include "theme/MemoryDC.h"
 #include <climits>
 #include <cctype>
@@ -347,6 +349,14 @@ LRESULT CExtWSGripper::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message)
     {
+    case WM_GETOBJECT:
+    {
+        const HWND hWnd = GetSafeHwnd();
+        if (const LRESULT lResult = CExtAccess::AnswerGetObject(
+                hWnd, wParam, lParam, [hWnd]() { return new CExtWindowAccessProvider(hWnd, ROLE_SYSTEM_GRIP); }))
+            return lResult;
+        break;
+    }
     case WM_CREATE:
     {
         LRESULT lResult = CWnd::WindowProc(message, wParam, lParam);
@@ -398,6 +408,9 @@ LRESULT CExtWSGripper::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         dc.Detach();
         return 1;
     }
+    case WM_DESTROY:
+        CExtAccess::Disconnect(GetSafeHwnd());
+        break;
     default:
         break;
     }

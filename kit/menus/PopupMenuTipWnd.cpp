@@ -1,6 +1,8 @@
 // CExtPopupMenuTipWnd: the shared screen tip, its timing, placement and
 // painting.
 #include "PopupMenuTipWnd.h"
+#include "access/Access.h"
+#include "access/WindowAccess.h"
 #include "PopupMenuWnd.h"
 #include "theme/Theme.h"
 #include "theme/MemoryDC.h"
@@ -312,6 +314,22 @@ LRESULT CExtPopupMenuTipWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     case WM_NCHITTEST:
         // The mouse goes to the window below, which keeps its hover.
         return HTTRANSPARENT;
+    case WM_GETOBJECT:
+    {
+        // A tooltip named after the text it shows.
+        const HWND hWnd = GetSafeHwnd();
+        if (const LRESULT lResult = CExtAccess::AnswerGetObject(hWnd, wParam, lParam, [this, hWnd]() {
+                return new CExtWindowAccessProvider(hWnd, ROLE_SYSTEM_TOOLTIP, [this]() { return m_sText; });
+            }))
+            return lResult;
+        break;
+    }
+    case WM_WINDOWPOSCHANGED:
+        if (lParam != 0 && (((WINDOWPOS*)lParam)->flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) != 0)
+            CExtAccess::NotifyEvent((((WINDOWPOS*)lParam)->flags & SWP_SHOWWINDOW) != 0 ? EVENT_OBJECT_SHOW
+                                                                                        : EVENT_OBJECT_HIDE,
+                                    GetSafeHwnd());
+        break;
     case WM_TIMER:
         switch (wParam)
         {
@@ -337,6 +355,7 @@ LRESULT CExtPopupMenuTipWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
         }
         break;
     case WM_DESTROY:
+        CExtAccess::Disconnect(GetSafeHwnd());
         m_hWndOwner = NULL;
         m_rcExclude.SetRectEmpty();
         m_wndShadowMain.Destroy();

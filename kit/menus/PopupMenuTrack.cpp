@@ -1,6 +1,7 @@
 // CExtPopupMenuWnd: showing a menu sequence, its levels and its window,
 // and ending it with the delivery of the chosen command.
 #include "PopupMenuWnd.h"
+#include "PopupMenuAccess.h"
 #include "SoundPlayer.h"
 #include "commands/CmdManager.h"
 #include "theme/Theme.h"
@@ -364,6 +365,7 @@ bool CExtPopupMenuWnd::ShowMenuLevel(int x, int y, const RECT* pExclude)
                    SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
     if (!stat_IsLive(hWnd))
         return false;
+    PopupMenuAccess::OnShown(this);
     if (bTop && !m_bExpanded && m_bHasHiddenItems && g_nMenuAutoExpandDelay > 0)
         ::SetTimer(hWnd, ID_TIMER_AUTO_EXPAND, (UINT)g_nMenuAutoExpandDelay, NULL);
     return true;

@@ -3,6 +3,7 @@
 // Input reaches the menus through the site's thread hooks; what the menu
 // window receives directly is swallowed.
 #include "PopupMenuWnd.h"
+#include "PopupMenuAccess.h"
 #include "PopupMenuTipWnd.h"
 #include "SoundPlayer.h"
 #include "theme/Theme.h"
@@ -103,6 +104,7 @@ void CExtPopupMenuWnd::SetCurIndex(int nIndex)
     // A row selected out of view (by a key) scrolls into it.
     EnsureItemVisible(nIndex);
     ::InvalidateRect(hWnd, NULL, FALSE);
+    PopupMenuAccess::OnCurrentChanged(this);
 }
 
 int CExtPopupMenuWnd::HitTest(POINT ptClient)
@@ -252,7 +254,10 @@ void CExtPopupMenuWnd::ExpandInPlace(bool bAnimate)
     ::SetWindowPos(hWnd, NULL, rcNew.left, rcNew.top, rcNew.Width(), rcNew.Height(),
                    SWP_NOZORDER | SWP_NOACTIVATE);
     if (stat_IsLive(hWnd))
+    {
         ::InvalidateRect(hWnd, NULL, FALSE);
+        PopupMenuAccess::OnExpanded(this);
+    }
     if (stat_IsLive(m_hWndCmdReceiver))
         ::PostMessageA(m_hWndCmdReceiver, g_nMsgNotifyMenuExpanded, 0, 0);
 }
@@ -642,8 +647,17 @@ LRESULT CExtPopupMenuWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_NCHITTEST:
         return HTCLIENT;
+    case WM_WINDOWPOSCHANGING:
+        if (lParam != 0 && (((WINDOWPOS*)lParam)->flags & SWP_HIDEWINDOW) != 0)
+            PopupMenuAccess::OnHiding(this);
+        break;
+    case WM_GETOBJECT:
+        if (const LRESULT lResult = PopupMenuAccess::OnGetObject(this, wParam, lParam))
+            return lResult;
+        break;
     case WM_DESTROY:
     {
+        PopupMenuAccess::OnDestroy(this);
         CExtPopupMenuSite& site = GetSite();
         if (site.m_pAnimatingMenu == this)
             site.m_pAnimatingMenu = NULL;

@@ -1,4 +1,6 @@
 #include "ShadowCtrl.h"
+#include "access/Access.h"
+#include "access/WindowAccess.h"
 #include "theme/Theme.h"
 #include "resources/KitRes.h"
 #include <cstring>
@@ -328,8 +330,22 @@ LRESULT CExtShadowCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return MA_NOACTIVATE;
     case WM_NCHITTEST:
         return HTTRANSPARENT;
+    case WM_GETOBJECT:
+    {
+        // A shadow only decorates the window it follows: it answers for the
+        // whole window as an invisible object, so readers pass it by.
+        const HWND hWnd = GetSafeHwnd();
+        if (const LRESULT lResult = CExtAccess::AnswerGetObject(
+                hWnd, wParam, lParam,
+                [hWnd]() { return new CExtWindowAccessProvider(hWnd, ROLE_SYSTEM_WINDOW, []() { return CString(); },
+                                                               STATE_SYSTEM_INVISIBLE); },
+                true))
+            return lResult;
+        break;
+    }
     case WM_DESTROY:
     case WM_NCDESTROY:
+        CExtAccess::Disconnect(GetSafeHwnd());
         m_hWndOwner = NULL;
         DropComposed();
         break;

@@ -50,6 +50,9 @@
 
 // Tip over the tear-off caption of a popup menu.
 #define IDS_EXT_MENU_TEAROFF_TIP 30402
+// Name of the expand button at the foot of a collapsed popup menu, as
+// screen readers read it.
+#define IDS_EXT_MENU_EXPAND 30403
 
 // Close glyph of tab items: four 16 by 16 cells (64 by 16, 24 bits),
 // magenta transparent.

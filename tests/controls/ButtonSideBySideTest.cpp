@@ -147,14 +147,14 @@ public:
         MoveMouseTo(row.bPointerOnTarget ? Centre(hTarget) : BlankPointOnScreen(m_dlg.m_hWnd));
         const HWND hFocus = row.chFocus == 'E' ? m_hEdit : row.chFocus == 'O' ? m_hOther : hTarget;
         EXPECT_TRUE(MakeActive(m_dlg.m_hWnd, hFocus));
-        PumpTranslatedFor(100);
+        PumpTranslatedFor(50);
         m_dlg.m_commands.clear();
         std::vector<std::string> snapshots;
         snapshots.push_back("start: " + Snapshot());
         for (Step s : row.steps)
         {
             Perform(s);
-            PumpTranslatedFor(80);
+            Settle(s);
             m_pMenuGuard.reset();
             snapshots.push_back(std::string(StepName(s)) + ": " + Snapshot());
         }
@@ -165,7 +165,7 @@ public:
             if (::GetKeyState(vk) & 0x8000)
                 SendKey(vk, true);
         MoveMouseTo(BlankPointOnScreen(m_dlg.m_hWnd));
-        PumpTranslatedFor(60);
+        PumpTranslatedFor(30);
         return snapshots;
     }
 
@@ -209,6 +209,34 @@ private:
         if (m_hSystem != NULL && ::IsWindow(m_hSystem))
             ::DestroyWindow(m_hSystem);
         m_hSystem = m_hKit = NULL;
+    }
+
+    // Waits until this thread has taken the step's input (a key or button
+    // shows the state the step gave it), then lets what that input posted
+    // run. Pointer moves have no such sign and get a longer pause.
+    void Settle(Step s)
+    {
+        WORD vk = 0;
+        bool bDown = false;
+        switch (s)
+        {
+        case Step::Down: vk = VK_LBUTTON, bDown = true; break;
+        case Step::Up: vk = VK_LBUTTON; break;
+        case Step::SpaceDown: vk = VK_SPACE, bDown = true; break;
+        case Step::SpaceUp: vk = VK_SPACE; break;
+        case Step::Enter: vk = VK_RETURN; break;
+        case Step::Tab: vk = VK_TAB; break;
+        case Step::AltDown: vk = VK_MENU, bDown = true; break;
+        case Step::AltUp: vk = VK_MENU; break;
+        case Step::MnemonicDown: vk = m_chMnemonic, bDown = true; break;
+        case Step::MnemonicUp: vk = m_chMnemonic; break;
+        case Step::MoveIn:
+        case Step::MoveOut: PumpTranslatedFor(80); return;
+        default: break;
+        }
+        if (vk != 0)
+            PumpTranslatedUntil([vk, bDown]() { return ((::GetKeyState(vk) & 0x8000) != 0) == bDown; }, 1000);
+        PumpTranslatedFor(30);
     }
 
     void Perform(Step s)

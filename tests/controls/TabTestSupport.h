@@ -1,6 +1,7 @@
 // Helpers of the tab strip and tab page container tests: real input, a
 // dialog template holding one container control, and a strip host window.
 #pragma once
+#include "ChildProcess.h"
 #include "Kit.h"
 #include "Input.h"
 #include "Pump.h"
@@ -136,33 +137,4 @@ public:
     CWnd* Wnd() const { return CWnd::FromHandle(m_hWnd); }
     HWND m_hWnd;
 };
-// Runs this test program again with only the given (disabled) tests, for a
-// case whose failure may be a crash, and returns its exit code: 0 when they
-// passed, 1 when one failed, an exception code when it crashed, 99 when it
-// did not end within a minute. The child's report goes to the same console.
-inline DWORD RunChildTests(const char* pszFilter)
-{
-    char szModule[MAX_PATH] = {0};
-    if (::GetModuleFileNameA(NULL, szModule, MAX_PATH) == 0)
-        return 98;
-    std::string strCommand =
-        std::string("\"") + szModule + "\" --gtest_also_run_disabled_tests --gtest_filter=" + pszFilter;
-    std::vector<char> command(strCommand.begin(), strCommand.end());
-    command.push_back('\0');
-    STARTUPINFOA si = {};
-    si.cb = sizeof(si);
-    PROCESS_INFORMATION pi = {};
-    if (!::CreateProcessA(NULL, command.data(), NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi))
-        return 97;
-    DWORD dwExitCode = 12345;
-    if (::WaitForSingleObject(pi.hProcess, 60000) != WAIT_OBJECT_0)
-    {
-        ::TerminateProcess(pi.hProcess, 99);
-        ::WaitForSingleObject(pi.hProcess, 5000);
-    }
-    ::GetExitCodeProcess(pi.hProcess, &dwExitCode);
-    ::CloseHandle(pi.hThread);
-    ::CloseHandle(pi.hProcess);
-    return dwExitCode;
-}
 } // namespace tabtest

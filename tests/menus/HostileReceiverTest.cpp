@@ -10,6 +10,7 @@
 // The table runs in a child process, so that a crash is reported as the
 // failure of one test instead of ending the whole program.
 #include "MenuTestSupport.h"
+#include "ChildProcess.h"
 #include "GdiLeak.h"
 #include "HandleCount.h"
 #include "Input.h"
@@ -459,34 +460,6 @@ TEST_F(HostileReceiverChild, DISABLED_Table)
         std::fclose(pProgress);
 }
 
-// Runs this test program again with only the given disabled tests; its exit
-// code, or 99 when it did not end within the limit.
-DWORD RunChildTests(const char* pszFilter, DWORD dwLimitMs)
-{
-    char szModule[MAX_PATH] = {0};
-    if (::GetModuleFileNameA(NULL, szModule, MAX_PATH) == 0)
-        return 98;
-    std::string strCommand =
-        std::string("\"") + szModule + "\" --gtest_also_run_disabled_tests --gtest_filter=" + pszFilter;
-    std::vector<char> command(strCommand.begin(), strCommand.end());
-    command.push_back('\0');
-    STARTUPINFOA si = {};
-    si.cb = sizeof(si);
-    PROCESS_INFORMATION pi = {};
-    if (!::CreateProcessA(NULL, command.data(), NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi))
-        return 97;
-    const DWORD dwWait = ::WaitForSingleObject(pi.hProcess, dwLimitMs);
-    DWORD dwExitCode = 12345;
-    ::GetExitCodeProcess(pi.hProcess, &dwExitCode);
-    if (dwWait != WAIT_OBJECT_0)
-    {
-        ::TerminateProcess(pi.hProcess, 99);
-        dwExitCode = 99;
-    }
-    ::CloseHandle(pi.hThread);
-    ::CloseHandle(pi.hProcess);
-    return dwExitCode;
-}
 
 TEST(HostileReceiver, EveryNotificationAgainstEveryHostileAction)
 {

@@ -2,6 +2,7 @@
 // how requests made while a sound plays are dropped. The system call is
 // replaced by a recorder that can be held inside a "playing" sound.
 #include "menus/SoundPlayer.h"
+#include "ChildProcess.h"
 #include <gtest/gtest.h>
 #include <mmsystem.h>
 #include <cstring>
@@ -219,39 +220,11 @@ TEST(SoundPlayerExitChild, DISABLED_PlayAndLeave)
     ::exit(0);
 }
 
-// Runs this test program again with only the given (disabled) tests and
-// returns its exit code; 99 when it did not end within 30 seconds.
-DWORD RunChildTests(const char* pszFilter)
-{
-    char szModule[MAX_PATH] = {0};
-    if (::GetModuleFileNameA(NULL, szModule, MAX_PATH) == 0)
-        return 98;
-    std::string strCommand = std::string("\"") + szModule + "\" --gtest_also_run_disabled_tests --gtest_filter=" +
-                             pszFilter;
-    STARTUPINFOA si = {};
-    si.cb = sizeof(si);
-    PROCESS_INFORMATION pi = {};
-    std::vector<char> command(strCommand.begin(), strCommand.end());
-    command.push_back('\0');
-    if (!::CreateProcessA(NULL, command.data(), NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi))
-        return 97;
-    const DWORD dwWait = ::WaitForSingleObject(pi.hProcess, 30000);
-    DWORD dwExitCode = 12345;
-    ::GetExitCodeProcess(pi.hProcess, &dwExitCode);
-    if (dwWait != WAIT_OBJECT_0)
-    {
-        ::TerminateProcess(pi.hProcess, 99);
-        dwExitCode = 99;
-    }
-    ::CloseHandle(pi.hThread);
-    ::CloseHandle(pi.hProcess);
-    return dwExitCode;
-}
 
 TEST(SoundPlayerExit, ProcessThatLeavesWhileMenuCommandPlaysExitsCleanly)
 {
     for (int nRun = 0; nRun < 5; nRun++)
-        EXPECT_EQ(0u, RunChildTests("SoundPlayerExitChild.*")) << "run " << nRun;
+        EXPECT_EQ(0u, RunChildTests("SoundPlayerExitChild.*", 30000)) << "run " << nRun;
 }
 
 // --- the multimedia library is bound on the first sound ------------------------------
@@ -274,6 +247,6 @@ TEST(SoundPlayerBindingChild, DISABLED_FirstSoundLoadsWinmm)
 
 TEST(SoundPlayerBinding, WinmmIsLoadedByTheFirstSoundNotAtStart)
 {
-    EXPECT_EQ(0u, RunChildTests("SoundPlayerBindingChild.*"));
+    EXPECT_EQ(0u, RunChildTests("SoundPlayerBindingChild.*", 30000));
 }
 } // namespace

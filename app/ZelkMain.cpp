@@ -1,0 +1,4 @@
+#include "ZelkApp.h"
+
+// The one application object.
+CZelkApp theApp;
