@@ -256,7 +256,7 @@ int main()
     // The Fade's own length: its ticks of the animation timer up to the
     // last frame, which shows the finished menu.
     const double fadeMs =
-        double(CExtPopupAnimation::ANIM_TIMER_PERIOD) * (100 / CExtPopupAnimation::ANIM_STEP);
+        double(CExtPopupBaseWnd::ID_PERIOD_ANIMATION) * (100 / CExtPopupBaseWnd::ANIMATION_STEP_PERCENT);
     std::vector<double> refPlusFade = samples[0];
     for (double& v : refPlusFade)
         v += fadeMs;

@@ -503,6 +503,16 @@ bool CExtPopupAnimation::MakeBuffers(HDC hDC, int cx, int cy, const std::functio
     return true;
 }
 
+bool CExtPopupAnimation::AnimFrameIsFinal() const
+{
+    if (m_bmpWork.IsEmpty() || m_bmpFinal.IsEmpty() || m_bmpWork.GetWidth() != m_bmpFinal.GetWidth() ||
+        m_bmpWork.GetHeight() != m_bmpFinal.GetHeight())
+        return false;
+    ::GdiFlush();
+    return ::memcmp(m_bmpWork.GetBits(), m_bmpFinal.GetBits(),
+                    size_t(m_bmpWork.GetWidth()) * size_t(m_bmpWork.GetHeight()) * 4) == 0;
+}
+
 bool CExtPopupAnimation::AnimPaintFrame(HDC hDC, HWND hWnd, int nKind, int nPercent, int nPercentOld,
                                         const RECT& rcContent, int nShadowSize,
                                         const std::function<void(HDC)>& paintContent, const ANIMATION_ITEM_t* pItems,

@@ -104,6 +104,9 @@ public:
     // show, used as the background on systems with desktop composition.
     void AnimTakeScreenSnapshot(const RECT& rcScreen);
     void AnimDeleteScreenSnapshot();
+    // Whether the last composed frame is the finished picture in every pixel
+    // (the last frame of most kinds); false without buffers.
+    bool AnimFrameIsFinal() const;
 
     // Paints the frame of kind nKind at nPercent (nPercentOld before the
     // last step) into hDC, the client DC of the window hWnd. At the first

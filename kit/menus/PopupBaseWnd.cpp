@@ -45,6 +45,7 @@ bool CExtPopupBaseWnd::CreatePopupWindow(HWND hWndParent, const RECT& rcWnd, DWO
     LPCTSTR lpszClass = stat_GetWndClassName();
     if (lpszClass == NULL)
         return false;
+    m_nLayeredShadowSupported = -1;
     if (!CreateEx(WS_EX_TOPMOST | dwExStyleExtra, lpszClass, "", WS_POPUP, rcWnd.left, rcWnd.top,
                   rcWnd.right - rcWnd.left, rcWnd.bottom - rcWnd.top, hWndParent, NULL))
         return false;
@@ -97,6 +98,7 @@ void CExtPopupBaseWnd::AnimationPrepare()
 {
     m_nAnimPercent = 0;
     m_nAnimPercentOld = 0;
+    m_bFinishedPictureShown = false;
     AnimationQueryKind(m_nAnimationType);
     if ((m_nAnimationType < 0 || m_nAnimationType > 10) && m_nAnimationType != -1 && m_nAnimationType != -2)
         m_nAnimationType = 0;
@@ -128,6 +130,10 @@ void CExtPopupBaseWnd::AnimationQueryKind(int&)
 {
 }
 
+void CExtPopupBaseWnd::OnFinishedPictureShown()
+{
+}
+
 void CExtPopupBaseWnd::AnimationFinished()
 {
     m_animFrames.AnimDeleteBuffers(); // [animation frames and shadows]
@@ -135,7 +141,12 @@ void CExtPopupBaseWnd::AnimationFinished()
 
 bool CExtPopupBaseWnd::IsLayeredShadowSupported() const
 {
-    return CExtShadowCtrl::IsSupported(); // [animation frames and shadows]
+    // [animation frames and shadows]
+    if (GetSafeHwnd() == NULL)
+        return CExtShadowCtrl::IsSupported();
+    if (m_nLayeredShadowSupported < 0)
+        m_nLayeredShadowSupported = CExtShadowCtrl::IsSupported() ? 1 : 0;
+    return m_nLayeredShadowSupported != 0;
 }
 
 bool CExtPopupBaseWnd::IsKitShadowEnabled() const
@@ -249,7 +260,7 @@ void CExtPopupBaseWnd::OnAnimationStep()
     if (m_nAnimationType == -2 || (m_nAnimationType >= 2 && m_nAnimationType <= 10))
     {
         m_nAnimPercentOld = m_nAnimPercent;
-        m_nAnimPercent += 20;
+        m_nAnimPercent += ANIMATION_STEP_PERCENT;
         bFinished = m_nAnimPercent > 100;
     }
     if (bFinished)
@@ -300,6 +311,7 @@ LRESULT CExtPopupBaseWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     {
         PAINTSTRUCT ps;
         HDC hDC = ::BeginPaint(hWnd, &ps);
+        bool bFinalShown = false; // the finished picture, painted before the end
         if (hDC != NULL && ::IsWindowVisible(hWnd))
         {
             // In-place editors paint themselves.
@@ -317,14 +329,29 @@ LRESULT CExtPopupBaseWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             dc.Attach(hDC);
             // Kind -1 shows the finished picture: painted straight away
             // unless a self-painted shadow must wait for the end.
-            if (m_bAnimFinished || (m_nAnimationType == -1 && GetShadowSize() == 0))
+            const bool bFinished = m_bAnimFinished;
+            if (bFinished || (m_nAnimationType == -1 && GetShadowSize() == 0))
+            {
                 PaintContent(dc, true);
+                bFinalShown = !bFinished;
+            }
             else
+            {
                 PaintAnimationFrame(dc);
+                // Painting may run foreign code (owner drawing) that ends the
+                // popup: its members are read only while the window lives.
+                bFinalShown = ::IsWindow(hWnd) && m_nAnimPercent >= 100 && GetShadowSize() == 0 &&
+                              m_animFrames.AnimFrameIsFinal();
+            }
             dc.Detach();
         }
         if (hDC != NULL)
             ::EndPaint(hWnd, &ps);
+        if (bFinalShown && ::IsWindow(hWnd) && !m_bAnimFinished && !m_bFinishedPictureShown)
+        {
+            m_bFinishedPictureShown = true;
+            OnFinishedPictureShown();
+        }
         return 0;
     }
     case WM_DESTROY:

@@ -43,7 +43,8 @@ public:
     };
     enum
     {
-        ID_PERIOD_ANIMATION = 30
+        ID_PERIOD_ANIMATION = 30, // milliseconds between animation steps
+        ANIMATION_STEP_PERCENT = 20 // progress of one step of the kinds that run frames
     };
 
     // --- the popup's own operations, in this order -------------------------
@@ -57,6 +58,11 @@ public:
     virtual void AnimationStart();
     virtual void AnimationQueryKind(int& nKind);
     virtual void AnimationFinished();
+    // The finished picture has just reached the screen while the animation
+    // still runs (kind -1 at its first paint, the last frame of most kinds),
+    // with no self-painted shadow; called once per animation, as the last
+    // thing of WM_PAINT. Nothing in the base.
+    virtual void OnFinishedPictureShown();
     // Whether the popup paints a shadow of its own into its client area:
     // menu shadows are on and no layered shadow window can be used.
     virtual bool IsKitShadowEnabled() const;
@@ -73,7 +79,9 @@ public:
     // The part of the client area the popup's picture covers.
     virtual CRect GetContentRect() const;
     virtual bool IsWaitCursorMode() const;
-    // Whether layered windows are usable on this display.
+    // Whether layered windows are usable on this display. Asked once while
+    // the window lives: the answer reads the screen's depth through a screen
+    // DC, which is dear, and the layout asks for every row it measures.
     virtual bool IsLayeredShadowSupported() const;
 
     // Creates the popup's window (hidden) at rcWnd in screen coordinates,
@@ -89,6 +97,9 @@ public:
     int m_nAnimPercent = 0;
     int m_nAnimPercentOld = 0;
     bool m_bAnimFinished = true;
+    // The animation running now has put its finished picture on the screen
+    // (as painted before the end, so without the selected row).
+    bool m_bFinishedPictureShown = false;
     int m_nSoundOnAnimationFinished = 0;
     HFONT m_hFont = NULL;
     int m_nAnimationType = 0;
@@ -107,6 +118,9 @@ public:
     // The window changed size: shadows and pictures of the old size go.
     void OnPopupSizeChanged();
     SIZE m_sizeLastClient = {0, 0};
+    // IsLayeredShadowSupported's answer for the current window (-1: not yet
+    // asked); a new window asks again.
+    mutable int m_nLayeredShadowSupported = -1;
 
     // The process clock of the last animation step, shared by all popups.
     static DWORD g_dwLastAnimationStep;

@@ -121,7 +121,7 @@ void CExtPopupMenuWnd::PaintMenuInto(CDC& dc, CExtPaintManager* pPM, const CRect
             data.m_rcItem = rcOuter;
             data.m_rcSelection = GetItemRect(i, true);
             data.m_nState = 0;
-            if (i == m_nCurIndex && m_bAnimFinished)
+            if (i == m_nCurIndex && ShowsFinishedPicture())
                 data.m_nState |= DIS_SELECTED;
             if (mi.IsEnabled() && !mi.IsSeparator())
                 data.m_nState |= DIS_ENABLED;
@@ -199,7 +199,7 @@ void CExtPopupMenuWnd::PaintItemDefault(CDC& dc, INT_PTR nIndex)
         return;
     }
     PAINTMENUITEMDATA data(this, rcInner, rcOuter, mi.m_nIconColumnWidth, mi.m_sText, mi.m_sAccelText,
-                           FindItemIcon(mi), mi.IsPopup(), nIndex == m_nCurIndex && m_bAnimFinished, mi.m_bChecked,
+                           FindItemIcon(mi), mi.IsPopup(), nIndex == m_nCurIndex && ShowsFinishedPicture(), mi.m_bChecked,
                            mi.m_bRadio, mi.m_bIndeterminate, mi.IsEnabled(), bRarely,
                            mi.m_nCmdID > 0 ? (UINT)mi.m_nCmdID : 0,
                            mi.m_bDefault ? (HFONT)pPM->m_FontBold.GetSafeHandle() : NULL);

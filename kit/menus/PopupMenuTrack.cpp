@@ -380,6 +380,7 @@ void CExtPopupMenuWnd::StartOpeningAnimation()
         return;
     }
     const bool bNoAnimation = (m_dwTrackFlags & TMF_NO_ANIMATION) != 0;
+    m_bShadowWithPicture = true;
     m_nAnimationType = bNoAnimation ? 0 : g_nMenuAnimationType;
     m_nSoundOnAnimationFinished = CExtSoundPlayer::UI_SOUND_MENU_POPUP;
     AnimationStart();
@@ -404,10 +405,26 @@ void CExtPopupMenuWnd::AnimationFinished()
     CExtPopupMenuSite& site = GetSite();
     if (site.m_pAnimatingMenu == this)
         site.m_pAnimatingMenu = NULL;
-    if (GetSafeHwnd() != NULL)
+    // A finished picture painted before the end lacks at most the selected
+    // row; when it already shows that row, or there is none, painting it
+    // again would change nothing on the screen.
+    if (GetSafeHwnd() != NULL && !(m_bFinishedPictureShown && (m_bShownWithSelection || m_nCurIndex < 0)))
         ::InvalidateRect(GetSafeHwnd(), NULL, FALSE);
-    // [animation frames and shadows] the layered shadow appears once the
-    // menu shows its finished picture
+    CreateLayeredShadow();
+}
+
+void CExtPopupMenuWnd::OnFinishedPictureShown()
+{
+    m_bShownWithSelection = m_nAnimationType == -1;
+    if (m_bShadowWithPicture)
+        CreateLayeredShadow();
+}
+
+// [animation frames and shadows] The layered shadow appears as soon as the
+// menu shows its finished picture: at the first paint without animation, with
+// the last frame of an opening animation, at the end at the latest.
+void CExtPopupMenuWnd::CreateLayeredShadow()
+{
     if (GetSafeHwnd() != NULL && IsLayeredShadowEnabled() && m_ctrlShadow.GetSafeHwnd() == NULL &&
         (m_dwTrackFlags & TMF_CLOSING) == 0)
         m_ctrlShadow.Create(GetSafeHwnd(), PmBridge_GetPM()->GetMenuShadowSize());

@@ -246,6 +246,7 @@ void CExtPopupMenuWnd::ExpandInPlace(bool bAnimate)
         rcNew.right = rcArea.right;
     m_nAnimationType = (bAnimate && g_bMenuAnimateExpanding) ? -2 : -1;
     m_nSoundOnAnimationFinished = CExtSoundPlayer::UI_SOUND_MENU_EXPANDED;
+    m_bShadowWithPicture = false;
     AnimationStart();
     CExtPopupMenuSite& site = GetSite();
     if (!m_bAnimFinished)
@@ -477,7 +478,7 @@ bool CExtPopupMenuSite::OnHookMouse(int nCode, WPARAM wParam, LPARAM lParam)
     const UINT nMsg = (UINT)wParam;
     if (nMsg != WM_MOUSEMOVE && nMsg != WM_NCMOUSEMOVE && !stat_IsButtonMessage(nMsg))
         return false;
-    if (m_pAnimatingMenu != NULL)
+    if (IsInputHeldByAnimation())
         return true;
     const MOUSEHOOKSTRUCT* pMHS = (const MOUSEHOOKSTRUCT*)lParam;
     if (pMHS == NULL)
@@ -514,6 +515,11 @@ bool CExtPopupMenuSite::OnHookMouse(int nCode, WPARAM wParam, LPARAM lParam)
     return true;
 }
 
+bool CExtPopupMenuSite::IsInputHeldByAnimation() const
+{
+    return m_pAnimatingMenu != NULL && !m_pAnimatingMenu->ShowsFinishedPicture();
+}
+
 bool CExtPopupMenuSite::OnHookKeyboard(int nCode, WPARAM wParam, LPARAM lParam)
 {
     if (nCode == HC_ACTION && IsEmpty() && m_bEatAltUp)
@@ -532,7 +538,7 @@ bool CExtPopupMenuSite::OnHookKeyboard(int nCode, WPARAM wParam, LPARAM lParam)
         return false;
     if ((lParam & 0x80000000) != 0)
         return true; // key-ups stay with the menu
-    if (m_pAnimatingMenu != NULL)
+    if (IsInputHeldByAnimation())
         return true;
     const DWORD dwNow = ::GetTickCount();
     if (g_bLastKeyTimeSet && dwNow - g_dwLastKeyTime < kKeyRepeatGap)

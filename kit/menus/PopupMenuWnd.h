@@ -351,10 +351,16 @@ public:
     virtual bool OnHookKeyDown(UINT nVK);
     virtual bool OnHookMouse(UINT nMsg, POINT ptScreen);
     bool IsClosing() const { return (m_dwTrackFlags & TMF_CLOSING) != 0; }
+    // Whether the window shows the finished menu, its selected row included:
+    // once the animation is over, and from the start when the finished
+    // picture is shown at once (the frames of an animation leave the
+    // selection out).
+    bool ShowsFinishedPicture() const { return m_bAnimFinished || m_nAnimationType == -1; }
 
     // --- the window ---------------------------------------------------------------
     void PaintContent(CDC& dc, bool bBuffered) override;
     void AnimationFinished() override;
+    void OnFinishedPictureShown() override;
     // [animation frames and shadows] displayed items for the expansion effect
     void OnQueryExpansionItems(std::vector<ANIMATION_ITEM_t>& arrItems) const override;
 
@@ -406,6 +412,15 @@ protected:
     CRect GetPlacementArea(const RECT* pExclude, POINT pt) const;
     // Starts the opening animation (or the finished picture at once).
     void StartOpeningAnimation();
+    // Creates the layered shadow window when it is wanted and not there yet.
+    void CreateLayeredShadow();
+    // The finished picture reached the screen with the selected row shown.
+    bool m_bShownWithSelection = false;
+    // The layered shadow may come with the finished picture, before the end:
+    // so at opening. An expansion waits for its end: the shadow of the smaller
+    // menu has just gone, and the windows below may not have repainted its
+    // place yet, which a shadow blended over the screen would keep.
+    bool m_bShadowWithPicture = false;
     void ExecuteItem(INT_PTR nIndex);
     void OnMenuTimer(UINT nID);
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -623,6 +638,10 @@ public:
     // The menu running its opening or expansion animation (input is
     // swallowed meanwhile); cleared when that menu closes or goes away.
     CExtPopupMenuWnd* m_pAnimatingMenu = NULL;
+    // Whether the hooks swallow input: while the animating menu runs frames,
+    // not once it shows its finished picture, so that a key pressed as soon
+    // as a menu without animation appears is not lost.
+    bool IsInputHeldByAnimation() const;
 
     // Hook handlers; true when the event was taken (not passed on).
     virtual bool OnHookMouse(int nCode, WPARAM wParam, LPARAM lParam);

@@ -679,6 +679,40 @@ TEST_F(AnimatedMenu, APaletteScreenShowsTheMenuAtOnce)
     }
 }
 
+// A key pressed as soon as a menu without animation shows reaches it,
+// before the first tick ends that menu's short cycle; the frames of an
+// animation still swallow keys.
+TEST_F(AnimatedMenu, KeysReachAMenuShownAtOnceBeforeItsFirstTick)
+{
+    const struct
+    {
+        int nKind;
+        bool bEscapeCloses;
+    } cases[] = {{0, true}, {4, false}};
+    POINT pt = {10, 10};
+    ::ClientToScreen(m_hWnd, &pt);
+    for (const auto& c : cases)
+    {
+        const std::string what = "kind " + std::to_string(c.nKind);
+        menutest::CTestMenu* pMenu = Track(c.nKind, pt);
+        ASSERT_NE(pMenu, nullptr) << what;
+        const HWND hMenu = pMenu->GetSafeHwnd();
+        ::KillTimer(hMenu, CExtPopupBaseWnd::ID_TIMER_ANIMATION); // no tick comes
+        ::UpdateWindow(hMenu);
+        ASSERT_FALSE(pMenu->m_bAnimFinished) << what;
+        PressKey(VK_ESCAPE);
+        if (c.bEscapeCloses)
+            EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(hMenu); }, 2000)) << what;
+        else
+        {
+            PumpPending(200);
+            EXPECT_TRUE(::IsWindow(hMenu)) << what;
+        }
+        CExtPopupMenuWnd::CancelMenuTracking();
+        EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(hMenu); }, 2000)) << what;
+    }
+}
+
 // A Fade over a picture on the screen: the first frame is the unchanged
 // screen, the frame at 60 % is (screen * 40 + menu * 60) / 100 in every
 // colour byte of the menu, the frame at 100 % is the menu, and the normal

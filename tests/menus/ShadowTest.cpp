@@ -355,6 +355,115 @@ TEST_F(LiveMenuShadow, LayeredShadowBelowTheMenuAndGoneWithIt)
     EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(hMenu) && !::IsWindow(hShadow2); }, 2000));
 }
 
+// The pixels of a window as the screen shows them, row by row.
+std::vector<COLORREF> ReadWindowPixels(HWND hWnd)
+{
+    RECT rc;
+    ::GetWindowRect(hWnd, &rc);
+    CTestDib dib(rc.right - rc.left, rc.bottom - rc.top);
+    HDC hScreen = ::GetDC(NULL);
+    ::BitBlt(dib.GetSafeHdc(), 0, 0, dib.Width(), dib.Height(), hScreen, rc.left, rc.top, SRCCOPY);
+    ::ReleaseDC(NULL, hScreen);
+    ::GdiFlush();
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < dib.Height(); ++y)
+        for (int x = 0; x < dib.Width(); ++x)
+            pixels.push_back(dib.GetPixel(x, y));
+    return pixels;
+}
+
+// The layered shadow comes with the finished picture: at the first paint of
+// a menu without animation, with the last frame of a Fade, in either case
+// before the animation ends. The end then repaints only when the screen
+// lacks the selected row, which the frames of an animation leave out;
+// otherwise the screen already holds the finished menu.
+TEST_F(LiveMenuShadow, ShadowComesWithTheFinishedPictureAndTheEndRepaintsOnlyWhatChanges)
+{
+    struct Case
+    {
+        int nAnim;
+        int nTicksToLastFrame;
+        bool bSelect; // a row is selected before the end
+        bool bRepaintAtEnd;
+    } cases[] = {{0, 0, false, false}, {4, 5, false, false}, {0, 0, true, false}, {4, 5, true, true}};
+    menutest::COptionsScope options;
+    CExtPopupMenuWnd::g_bMenuHideRarelyUsed = false; // every row shows
+    for (const Case& c : cases)
+    {
+        const std::string what = "kind " + std::to_string(c.nAnim) + (c.bSelect ? ", a row selected" : "");
+        menutest::CTestMenu* pMenu = Track(c.nAnim, true);
+        ASSERT_NE(pMenu, nullptr) << what;
+        const HWND hMenu = pMenu->GetSafeHwnd();
+        // The ticks are given here, one by one.
+        ::KillTimer(hMenu, CExtPopupBaseWnd::ID_TIMER_ANIMATION);
+        ::UpdateWindow(hMenu);
+        for (int k = 0; k < c.nTicksToLastFrame; ++k)
+        {
+            EXPECT_EQ(pMenu->m_ctrlShadow.GetSafeHwnd(), (HWND)NULL) << what << ", frame " << k;
+            ::SendMessageA(hMenu, WM_TIMER, CExtPopupBaseWnd::ID_TIMER_ANIMATION, 0);
+        }
+        ASSERT_FALSE(pMenu->m_bAnimFinished) << what;
+        const HWND hShadow = pMenu->m_ctrlShadow.GetSafeHwnd();
+        EXPECT_TRUE(hShadow != NULL && ::IsWindowVisible(hShadow)) << what;
+        EXPECT_EQ(::GetWindow(hMenu, GW_HWNDNEXT), hShadow) << what;
+        EXPECT_FALSE(::GetUpdateRect(hMenu, NULL, FALSE)) << what;
+        if (c.bSelect)
+        {
+            ASSERT_FALSE(pMenu->GetItemRect(0, false).IsRectEmpty()) << what;
+            pMenu->SetCurIndex(0);
+            ::UpdateWindow(hMenu);
+        }
+        const std::vector<COLORREF> before = ReadWindowPixels(hMenu);
+        ::SendMessageA(hMenu, WM_TIMER, CExtPopupBaseWnd::ID_TIMER_ANIMATION, 0);
+        ASSERT_TRUE(pMenu->m_bAnimFinished) << what;
+        EXPECT_EQ(pMenu->m_ctrlShadow.GetSafeHwnd(), hShadow) << what << ": the same shadow stays";
+        EXPECT_EQ(::GetUpdateRect(hMenu, NULL, FALSE) != FALSE, c.bRepaintAtEnd) << what;
+        if (!c.bRepaintAtEnd)
+        {
+            // What the screen showed is the finished menu.
+            ::RedrawWindow(hMenu, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+            EXPECT_TRUE(ReadWindowPixels(hMenu) == before) << what;
+        }
+        CExtPopupMenuWnd::CancelMenuTracking();
+        EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(hMenu) && !::IsWindow(hShadow); }, 2000)) << what;
+    }
+}
+
+// Which shadow a menu has is settled when its window is made: a change of
+// the screen's depth while it is open leaves its shadow, and so its content
+// rectangle, matching the window's size; the next window asks again.
+TEST_F(LiveMenuShadow, TheShadowKindHoldsForTheLifeOfTheWindow)
+{
+    if (!CExtShadowCtrl::IsSupported())
+        GTEST_SKIP() << "layered windows are not usable on this display";
+    for (int nShowing = 0; nShowing < 2; ++nShowing)
+    {
+        CMenu menu;
+        menu.Attach(menutest::BuildMenu({{101, "&One"}, {102, "&Two"}}));
+        CExtPopupMenuWnd* pMenu = new CExtPopupMenuWnd; // the system's answer, not the test's
+        pMenu->CreatePopupMenu(m_wnd.GetSafeHwnd());
+        ASSERT_TRUE(pMenu->UpdateFromMenu(m_wnd.GetSafeHwnd(), &menu, false));
+        ASSERT_TRUE(pMenu->TrackPopupMenu(CExtPopupMenuWnd::TMF_NO_ANIMATION, 200, 150)) << nShowing;
+        const HWND hMenu = pMenu->GetSafeHwnd();
+        // The first showing opens on the real screen; the second on a
+        // palette screen, which has the self-painted shadow instead.
+        EXPECT_EQ(pMenu->IsLayeredShadowEnabled(), nShowing == 0) << nShowing;
+        EXPECT_EQ(pMenu->GetShadowSize() > 0, nShowing == 1 && pMenu->PmBridge_GetPM()->GetMenuShadowSize() > 0);
+        const int nShadow = pMenu->GetShadowSize();
+        g_PaintManagerHolder.OverrideBitsPerPixel(nShowing == 0 ? 8 : 0);
+        EXPECT_EQ(pMenu->IsLayeredShadowEnabled(), nShowing == 0) << nShowing;
+        EXPECT_EQ(pMenu->GetShadowSize(), nShadow) << nShowing;
+        RECT rcClient;
+        ::GetClientRect(hMenu, &rcClient);
+        const CRect rcContent = pMenu->GetContentRect();
+        EXPECT_EQ(rcContent.right, rcClient.right - nShadow) << nShowing;
+        EXPECT_EQ(rcContent.bottom, rcClient.bottom - nShadow) << nShowing;
+        CExtPopupMenuWnd::CancelMenuTracking();
+        EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(hMenu); }, 2000)) << nShowing;
+        g_PaintManagerHolder.OverrideBitsPerPixel(8);
+    }
+}
+
 // No layered shadow with menu shadows off, nor at 8 bits per pixel.
 TEST_F(LiveMenuShadow, NoLayeredShadowWhenOffOrOnAPaletteScreen)
 {
