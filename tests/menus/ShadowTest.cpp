@@ -567,12 +567,17 @@ TEST_F(LiveMenuShadow, BandOnScreenDarkensTheBackgroundUnderWine)
     ASSERT_NE(pMenu, nullptr);
     const HWND hMenu = pMenu->GetSafeHwnd();
     ASSERT_TRUE(PumpUntil([&] { return pMenu->m_bAnimFinished && pMenu->m_ctrlShadow.GetSafeHwnd() != NULL; }, 3000));
-    PumpPending(100);
     RECT rcMenu;
     ::GetWindowRect(hMenu, &rcMenu);
     ASSERT_LT(rcMenu.right + 5, rcBack.right);
     ASSERT_LT(rcMenu.bottom + 5, rcBack.bottom);
     const int yMid = (rcMenu.top + rcMenu.bottom) / 2, xMid = (rcMenu.left + rcMenu.right) / 2;
+    // The shadow's window exists; its picture reaches the screen when the
+    // display server has drawn it.
+    PumpUntil([&] {
+        return ::GetPixel(hScreen, rcMenu.right, yMid) != clrBack && ::GetPixel(hScreen, xMid, rcMenu.bottom) != clrBack;
+    }, 2000);
+    PumpPending(50);
     // The picture's band alpha for size 4, from the menu's edge outwards.
     const int right[] = {68, 59, 46, 31}, bottom[] = {74, 68, 59, 46};
     for (int side = 0; side < 2; ++side)
