@@ -2,6 +2,7 @@
 // WM_GETOBJECT through AccessibleObjectFromWindow, then IAccessible calls.
 // A small provider with three children stands in for a control.
 #include "Kit.h"
+#include "AccessTestUtil.h"
 #include "access/Access.h"
 #include "access/AccessApi.h"
 #include "Pump.h"
@@ -126,15 +127,7 @@ protected:
         const HRESULT hr = (m_pAcc->*pfn)(Child(n), &bstr);
         if (phr != NULL)
             *phr = hr;
-        std::string s;
-        if (bstr != NULL)
-        {
-            char sz[256] = "";
-            ::WideCharToMultiByte(CP_ACP, 0, bstr, -1, sz, sizeof(sz), NULL, NULL);
-            s = sz;
-            ::SysFreeString(bstr);
-        }
-        return s;
+        return acctest::TakeString(bstr);
     }
 
     HWND m_hWnd = NULL;

@@ -4,40 +4,19 @@
 #include "PopupMenuTrackSupport.h"
 #include "access/Access.h"
 #include "access/AccessApi.h"
+#include "AccessTestUtil.h"
 
 using namespace menutest;
 
 namespace
 {
-VARIANT Child(long n)
-{
-    VARIANT v;
-    v.vt = VT_I4;
-    v.lVal = n;
-    return v;
-}
+using acctest::Child;
 
 IAccessible* ReadMenu(HWND hWnd)
 {
-    IAccessible* pAcc = NULL;
-    EXPECT_TRUE(SUCCEEDED(ExtAccessApi::AccessibleObjectFromWindow(hWnd, (DWORD)OBJID_CLIENT,
-                                                                   ExtAccessApi::kIID_IAccessible, (void**)&pAcc)));
+    IAccessible* pAcc = acctest::ReadClient(hWnd);
+    EXPECT_TRUE(pAcc != NULL);
     return pAcc;
-}
-
-std::string Str(IAccessible* pAcc, HRESULT (STDMETHODCALLTYPE IAccessible::*pfn)(VARIANT, BSTR*), long n)
-{
-    BSTR bstr = NULL;
-    (pAcc->*pfn)(Child(n), &bstr);
-    std::string s;
-    if (bstr != NULL)
-    {
-        char sz[256] = "";
-        ::WideCharToMultiByte(CP_ACP, 0, bstr, -1, sz, sizeof(sz), NULL, NULL);
-        s = sz;
-        ::SysFreeString(bstr);
-    }
-    return s;
 }
 
 long Long(IAccessible* pAcc, HRESULT (STDMETHODCALLTYPE IAccessible::*pfn)(VARIANT, VARIANT*), long n)
@@ -114,9 +93,9 @@ TEST_F(PopupMenuAccessTest, TreeOfEveryItemKindCollapsedAndExpanded)
         const ROW_t& r = collapsed[n - 1];
         SCOPED_TRACE(r.lpszName);
         EXPECT_EQ(r.nRole, Long(pAcc, &IAccessible::get_accRole, n));
-        EXPECT_EQ(r.lpszName, Str(pAcc, &IAccessible::get_accName, n));
-        EXPECT_EQ(r.lpszKey, Str(pAcc, &IAccessible::get_accKeyboardShortcut, n));
-        EXPECT_EQ(r.lpszAction, Str(pAcc, &IAccessible::get_accDefaultAction, n));
+        EXPECT_EQ(r.lpszName, acctest::Name(pAcc, n, &IAccessible::get_accName));
+        EXPECT_EQ(r.lpszKey, acctest::Name(pAcc, n, &IAccessible::get_accKeyboardShortcut));
+        EXPECT_EQ(r.lpszAction, acctest::Name(pAcc, n, &IAccessible::get_accDefaultAction));
         EXPECT_EQ(r.dwState, (DWORD)Long(pAcc, &IAccessible::get_accState, n) & kBits);
         long x = 0, y = 0, cx = 0, cy = 0;
         const HRESULT hr = pAcc->accLocation(&x, &y, &cx, &cy, Child(n));
@@ -147,7 +126,7 @@ TEST_F(PopupMenuAccessTest, TreeOfEveryItemKindCollapsedAndExpanded)
     for (long n : {4L, 7L})
     {
         EXPECT_EQ(0, Long(pAcc, &IAccessible::get_accState, n) & STATE_SYSTEM_INVISIBLE);
-        EXPECT_EQ("Execute", Str(pAcc, &IAccessible::get_accDefaultAction, n));
+        EXPECT_EQ("Execute", acctest::Name(pAcc, n, &IAccessible::get_accDefaultAction));
     }
     pAcc->Release();
 }
@@ -181,7 +160,7 @@ TEST_F(PopupMenuAccessTest, ScrollingMenuShowsItsScrollAreasAndHidesRowsOutOfVie
     {
         SCOPED_TRACE(kNames[n - 71]);
         EXPECT_EQ(ROLE_SYSTEM_PUSHBUTTON, Long(pAcc, &IAccessible::get_accRole, n));
-        EXPECT_EQ(kNames[n - 71], Str(pAcc, &IAccessible::get_accName, n));
+        EXPECT_EQ(kNames[n - 71], acctest::Name(pAcc, n, &IAccessible::get_accName));
         CRect rcArea = pMenu->GetScrollAreaRect(kAreas[n - 71]);
         ::MapWindowPoints(pMenu->GetSafeHwnd(), NULL, (POINT*)&rcArea, 2);
         long x = 0, y = 0, cx = 0, cy = 0;
@@ -222,7 +201,7 @@ TEST_F(PopupMenuAccessTest, ExpandButtonIsNamedInTheKitsLanguage)
         ASSERT_TRUE(pMenu != NULL);
         IAccessible* pAcc = ReadMenu(pMenu->GetSafeHwnd());
         ASSERT_TRUE(pAcc != NULL);
-        EXPECT_EQ(c.lpszName, Str(pAcc, &IAccessible::get_accName, 8));
+        EXPECT_EQ(c.lpszName, acctest::Name(pAcc, 8, &IAccessible::get_accName));
         pAcc->Release();
         CExtPopupMenuWnd::CancelMenuTracking();
         PumpPending();

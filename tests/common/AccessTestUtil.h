@@ -30,11 +30,9 @@ inline IAccessible* ReadClient(HWND hWnd)
     return pAcc;
 }
 
-inline std::string Name(IAccessible* pAcc, long n, HRESULT (STDMETHODCALLTYPE IAccessible::*pfn)(VARIANT, BSTR*) =
-                                                       &IAccessible::get_accName)
+// The text of a string the object answered, which is freed; "" for none.
+inline std::string TakeString(BSTR bstr)
 {
-    BSTR bstr = NULL;
-    (pAcc->*pfn)(Child(n), &bstr);
     std::string s;
     if (bstr != NULL)
     {
@@ -44,6 +42,14 @@ inline std::string Name(IAccessible* pAcc, long n, HRESULT (STDMETHODCALLTYPE IA
         ::SysFreeString(bstr);
     }
     return s;
+}
+
+inline std::string Name(IAccessible* pAcc, long n, HRESULT (STDMETHODCALLTYPE IAccessible::*pfn)(VARIANT, BSTR*) =
+                                                       &IAccessible::get_accName)
+{
+    BSTR bstr = NULL;
+    (pAcc->*pfn)(Child(n), &bstr);
+    return TakeString(bstr);
 }
 inline std::string Shortcut(IAccessible* pAcc, long n)
 {
