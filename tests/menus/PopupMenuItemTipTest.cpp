@@ -36,17 +36,7 @@ protected:
         pMenu->ItemGetPopup(2)->ItemInsert(303, -1, "&Inner");
         pMenu->ItemGetInfo(0).m_sTipText = "The first command";
         pMenu->ItemGetInfo(2).m_sTipText = "More commands";
-        POINT pt = {0, 0};
-        ::ClientToScreen(m_hWnd, &pt);
-        if (!pMenu->TrackPopupMenu(4 | kNoCmdUI, pt.x + 10, pt.y + 10))
-        {
-            delete pMenu;
-            ADD_FAILURE() << "the menu did not open";
-            return NULL;
-        }
-        s_hWndMenu = pMenu->GetSafeHwnd();
-        WaitAnimationDone();
-        return pMenu;
+        return TrackAtCorner(pMenu, 4 | kNoCmdUI) ? pMenu : NULL;
     }
     void HoverItem(CExtPopupMenuWnd* pMenu, int nIndex)
     {

@@ -70,17 +70,7 @@ protected:
             s.Format("Item %d", i);
             pMenu->ItemInsert(i == 35 ? 0 : (UINT)(kFirstID + i), -1, i == 35 ? NULL : (LPCTSTR)s);
         }
-        POINT pt = {0, 0};
-        ::ClientToScreen(m_hWnd, &pt);
-        if (!pMenu->TrackPopupMenu(nFlags | kNoCmdUI, pt.x + 10, pt.y + 10))
-        {
-            delete pMenu;
-            ADD_FAILURE() << "the menu did not open";
-            return NULL;
-        }
-        s_hWndMenu = pMenu->GetSafeHwnd();
-        WaitAnimationDone();
-        return pMenu;
+        return TrackAtCorner(pMenu, nFlags | kNoCmdUI) ? pMenu : NULL;
     }
     static CRect WorkArea()
     {

@@ -113,17 +113,22 @@ CTestMenu* PopupMenuTrackTest::BuildMenu()
 CTestMenu* PopupMenuTrackTest::Open(UINT nFlags)
 {
     CTestMenu* pMenu = BuildMenu();
+    return TrackAtCorner(pMenu, nFlags | kNoCmdUI) ? pMenu : NULL;
+}
+
+bool PopupMenuTrackTest::TrackAtCorner(CExtPopupMenuWnd* pMenu, UINT nFlags)
+{
     POINT pt = {0, 0};
     ::ClientToScreen(m_hWnd, &pt);
-    if (!pMenu->TrackPopupMenu(nFlags | kNoCmdUI, pt.x + 10, pt.y + 10))
+    if (!pMenu->TrackPopupMenu(nFlags, pt.x + 10, pt.y + 10))
     {
         delete pMenu;
         ADD_FAILURE() << "the menu did not open";
-        return NULL;
+        return false;
     }
     s_hWndMenu = pMenu->GetSafeHwnd();
     WaitAnimationDone();
-    return pMenu;
+    return true;
 }
 
 void PopupMenuTrackTest::WaitAnimationDone()

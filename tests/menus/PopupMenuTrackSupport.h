@@ -56,6 +56,10 @@ protected:
     // Tracks a new menu at the receiver's client origin; waits until its
     // opening has finished.
     CTestMenu* Open(UINT nFlags);
+    // Tracks the menu at (10, 10) in the test window's client area and waits
+    // for its opening animation; when it does not open, deletes it, reports
+    // the failure and answers false.
+    bool TrackAtCorner(CExtPopupMenuWnd* pMenu, UINT nFlags);
     // Keys 40 ms apart, the messages pumped meanwhile.
     void Type(const std::vector<Key>& keys);
     void WaitAnimationDone();
