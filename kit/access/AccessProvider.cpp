@@ -1,4 +1,5 @@
 #include "access/AccessProvider.h"
+#include "text/Mnemonic.h"
 
 long CExtAccessProvider::AccHitTest(POINT ptScreen)
 {
@@ -42,21 +43,7 @@ long CExtAccessProvider::AccNavigate(long nDir, long nStart)
 
 CString CExtAccessProvider::stat_TextWithoutMnemonic(LPCTSTR lpszText)
 {
-    CString str;
-    if (lpszText == NULL)
-        return str;
-    for (const char* p = lpszText; *p != '\0'; ++p)
-    {
-        if (*p == '&')
-        {
-            if (p[1] == '&')
-                ++p;
-            else
-                continue;
-        }
-        str += *p;
-    }
-    return str;
+    return CExtMnemonic::RemoveMarks(lpszText);
 }
 
 CString CExtAccessProvider::stat_MnemonicOf(LPCTSTR lpszText)

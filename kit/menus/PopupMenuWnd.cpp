@@ -1,6 +1,7 @@
 // CExtPopupMenuWnd: options, registered messages, the factory, the list of
 // menus and the item operations.
 #include "PopupMenuWnd.h"
+#include "text/Mnemonic.h"
 #include "commands/CmdManager.h"
 #include "resources/ResourceManager.h"
 #include "theme/Theme.h"
@@ -398,21 +399,7 @@ char CExtPopupMenuWnd::MENUITEMDATA::stat_GetMnemonic(LPCTSTR lpszText)
 
 CString CExtPopupMenuWnd::MENUITEMDATA::stat_RemoveMnemonicMarks(LPCTSTR lpszText)
 {
-    CString str;
-    if (lpszText == NULL)
-        return str;
-    for (const char* p = lpszText; *p != '\0'; ++p)
-    {
-        if (*p == '&')
-        {
-            if (p[1] == '&')
-                ++p; // keeps one
-            else
-                continue;
-        }
-        str += *p;
-    }
-    return str;
+    return CExtMnemonic::RemoveMarks(lpszText);
 }
 
 RECT CExtPopupMenuWnd::MENUITEMDATA::GetMargins() const

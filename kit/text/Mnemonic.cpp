@@ -144,3 +144,23 @@ UINT CExtMnemonic::CharFromKey(HWND hWnd, UINT nVirtualKey)
     const UINT nChar = n > 0 ? stat_FromUtf16(arr, n) : 0;
     return nChar >= 0x20 && nChar != 0x7F ? nChar : 0;
 }
+
+CString CExtMnemonic::RemoveMarks(LPCSTR lpszText, UINT nCodePage)
+{
+    CString str;
+    if (lpszText == NULL)
+        return str;
+    for (LPCSTR p = lpszText; *p != '\0';)
+    {
+        if (*p == '&')
+        {
+            ++p; // the mark goes; a doubled one keeps its second "&"
+            if (*p != '&')
+                continue;
+        }
+        const LPCSTR pNext = NextChar(p, nCodePage);
+        str += CString(p, (int)(pNext - p));
+        p = pNext;
+    }
+    return str;
+}

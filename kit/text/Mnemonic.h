@@ -12,6 +12,7 @@
 // are compared as UTF-16, both upper-cased by the system (CharUpperBuffW),
 // so letters beyond ASCII match in either case too.
 #pragma once
+#include "Framework.h"
 #include <windows.h>
 
 class CExtMnemonic
@@ -41,4 +42,7 @@ public:
     // The next character of a text in nCodePage after the one at p (p itself
     // at the terminating zero).
     static LPCSTR NextChar(LPCSTR p, UINT nCodePage = CP_ACP);
+
+    // The text as shown: every single "&" left out, "&&" kept as one "&".
+    static CString RemoveMarks(LPCSTR lpszText, UINT nCodePage = CP_ACP);
 };
