@@ -297,6 +297,21 @@ region_mean() {
     -depth 8 txt:- 2>/dev/null | sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' | head -1
 }
 
+# Waits up to five seconds until the screen pixel ($2, $3) has the colour
+# "r g b" $4, grabbing it as the picture named $1 each time; fails when it
+# never does. For what a busy machine may paint a moment later than usual.
+wait_pixel() {
+  local shot got
+  for _ in $(seq 1 25); do
+    shot=$(grab "$1" "$2" "$3" $(( $2 + 1 )) $(( $3 + 1 )))
+    got=$(pixel "$shot" "$2" "$3")
+    [[ "$got" == "$4" ]] && return 0
+    sleep 0.2
+  done
+  echo "pixel ($2, $3) is $got, not $4" >&2
+  return 1
+}
+
 # The system colour named $1 ("ButtonFace", "Window", ...) as "r g b".
 system_colour() {
   reg_value 'HKCU\Control Panel\Colors' "$1"

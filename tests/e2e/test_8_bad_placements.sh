@@ -25,9 +25,8 @@ while IFS='|' read -r row stored expect; do
     [[ "$MAIN_RECT" == "${expect//,/ }" ]] || fail "$row: opened at $MAIN_RECT, not at the stored $expect"
   fi
   # What a person sees: the dialog's face where the window is.
-  shot=$(grab "$row" "$l" "$t" "$r" "$b")
   read -r cl ct cr cb <<<"$(client_rect Zelk)"
-  [[ "$(pixel "$shot" $(( cr - 3 )) $(( cb - 3 )))" == "$(office_xp_face)" ]] || fail "$row: the dialog is not painted"
+  wait_pixel "$row" $(( cr - 3 )) $(( cb - 3 )) "$(office_xp_face)" || fail "$row: the dialog is not painted"
   keys Escape
   wait_exit; rc=$?
   [[ $rc == 0 ]] || fail "$row: Zelk ended with exit code $rc"
