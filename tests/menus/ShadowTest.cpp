@@ -372,6 +372,40 @@ std::vector<COLORREF> ReadWindowPixels(HWND hWnd)
     return pixels;
 }
 
+// What the window itself has painted (its own surface, which the screen
+// shows once the display server has drawn it).
+std::vector<COLORREF> ReadPaintedPixels(HWND hWnd)
+{
+    RECT rc;
+    ::GetWindowRect(hWnd, &rc);
+    CTestDib dib(rc.right - rc.left, rc.bottom - rc.top);
+    HDC hWindow = ::GetWindowDC(hWnd);
+    ::BitBlt(dib.GetSafeHdc(), 0, 0, dib.Width(), dib.Height(), hWindow, 0, 0, SRCCOPY);
+    ::ReleaseDC(hWnd, hWindow);
+    ::GdiFlush();
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < dib.Height(); ++y)
+        for (int x = 0; x < dib.Width(); ++x)
+            pixels.push_back(dib.GetPixel(x, y));
+    return pixels;
+}
+
+// Waits (without taking a message) until the screen shows what the window
+// has painted; false after two seconds.
+bool ScreenShowsWindow(HWND hWnd)
+{
+    const std::vector<COLORREF> painted = ReadPaintedPixels(hWnd);
+    for (int i = 0; i < 200; ++i)
+    {
+        if (ReadWindowPixels(hWnd) == painted)
+            return true;
+        // A wait for messages lets the thread hand its painted surfaces to
+        // the display server.
+        ::MsgWaitForMultipleObjects(0, NULL, FALSE, 10, QS_ALLINPUT);
+    }
+    return false;
+}
+
 // The layered shadow comes with the finished picture: at the first paint of
 // a menu without animation, with the last frame of a Fade, in either case
 // before the animation ends. The end then repaints only when the screen
@@ -413,6 +447,7 @@ TEST_F(LiveMenuShadow, ShadowComesWithTheFinishedPictureAndTheEndRepaintsOnlyWha
             pMenu->SetCurIndex(0);
             ::UpdateWindow(hMenu);
         }
+        ASSERT_TRUE(ScreenShowsWindow(hMenu)) << what;
         const std::vector<COLORREF> before = ReadWindowPixels(hMenu);
         ::SendMessageA(hMenu, WM_TIMER, CExtPopupBaseWnd::ID_TIMER_ANIMATION, 0);
         ASSERT_TRUE(pMenu->m_bAnimFinished) << what;
@@ -422,7 +457,7 @@ TEST_F(LiveMenuShadow, ShadowComesWithTheFinishedPictureAndTheEndRepaintsOnlyWha
         {
             // What the screen showed is the finished menu.
             ::RedrawWindow(hMenu, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
-            EXPECT_TRUE(ReadWindowPixels(hMenu) == before) << what;
+            EXPECT_TRUE(ReadPaintedPixels(hMenu) == before) << what;
         }
         CExtPopupMenuWnd::CancelMenuTracking();
         EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(hMenu) && !::IsWindow(hShadow); }, 2000)) << what;
