@@ -45,7 +45,7 @@ run: configure
 	@tools/run-zelk $(BUILD)
 
 test: build
-	tools/winrun --session $(BUILD) ctest --test-dir $(BUILD) --output-on-failure
+	tools/run-tests $(BUILD)
 
 bench: configure
 	cmake --build $(BUILD) -j$(JOBS) --target bench
