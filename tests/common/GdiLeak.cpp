@@ -29,13 +29,6 @@ bool stat_RunCycle(const std::function<bool()>& cycle)
     return bOk;
 }
 
-// Whether QUARVEL_LEAK_PROBE=gdi asks every counted cycle to keep a brush.
-bool stat_LeakProbe()
-{
-    char szValue[8] = "";
-    ::GetEnvironmentVariableA("QUARVEL_LEAK_PROBE", szValue, sizeof(szValue));
-    return lstrcmpiA(szValue, "gdi") == 0;
-}
 
 // Warm-up cycles, then the counted cycles between two counts of the
 // process's GDI objects; a few objects more afterwards are a cache
@@ -46,7 +39,7 @@ bool stat_LeakProbe()
     for (int i = 0; i < nWarmUp; ++i)
         if (!stat_RunCycle(cycle))
             return ::testing::AssertionFailure() << "warm-up cycle " << (i + 1) << " failed";
-    const bool bProbe = stat_LeakProbe();
+    const bool bProbe = LeakProbeRequested();
     std::vector<HBRUSH> probeBrushes;
     const int nBefore = CountGdiObjects();
     int nFailed = 0;
@@ -107,6 +100,13 @@ BOOL CALLBACK stat_CountTopLevel(HWND hWnd, LPARAM lParam)
     return TRUE;
 }
 } // namespace
+
+bool LeakProbeRequested()
+{
+    char szValue[8] = "";
+    ::GetEnvironmentVariableA("QUARVEL_LEAK_PROBE", szValue, sizeof(szValue));
+    return lstrcmpiA(szValue, "gdi") == 0;
+}
 
 ::testing::AssertionResult RunsWithoutGdiLeak(const std::function<bool()>& cycle, int cycles)
 {

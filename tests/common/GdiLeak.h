@@ -36,6 +36,10 @@ const int kUserLeakCycles = 35000;
 // Enough cycles for a window leak to show in the window count.
 const int kWindowLeakCycles = 200;
 
+// Whether QUARVEL_LEAK_PROBE=gdi asks every counted cycle to keep a brush
+// (for a check that counts GDI objects itself).
+bool LeakProbeRequested();
+
 // For cycles that create GDI objects or device contexts.
 ::testing::AssertionResult RunsWithoutGdiLeak(const std::function<bool()>& cycle, int cycles = kGdiLeakCycles);
 

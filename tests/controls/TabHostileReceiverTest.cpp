@@ -353,7 +353,7 @@ protected:
     }
     // Every notification against every action; the context menu only where
     // the strip has one (in a container).
-    void RunAll(bool bContainer)
+    void RunAll(bool bContainer, bool bKeepProbeBrushes = false)
     {
         // The first menu, tip and shadow make windows that the kit keeps for
         // later: one case first, uncounted.
@@ -375,48 +375,55 @@ protected:
                 else
                     RunStandaloneCase(nNote, nAction, true);
                 MouseTo(POINT{5, 1000});
+                if (bKeepProbeBrushes)
+                    m_probeBrushes.push_back(::CreateSolidBrush(RGB(1, 2, 3)));
             }
         // The menus really ran: one for each notification.
         EXPECT_EQ(g_nKitMenusShown, nNotes);
     }
+
+    // The table, then a second pass over it that must give back every GDI
+    // and USER handle: what the first pass left in caches (the kit's menu,
+    // tip and shadow windows, fonts) is made no more.
+    void RunTwiceCountingTheSecondPass(bool bContainer)
+    {
+        RunAll(bContainer);
+        const bool bProbe = LeakProbeRequested();
+        const int nGdi = CountGdiObjects(), nUser = CountUserHandles();
+        RunAll(bContainer, bProbe);
+        const int nGdiAfter = CountGdiObjects(), nUserAfter = CountUserHandles();
+        for (HBRUSH h : m_probeBrushes)
+            ::DeleteObject(h);
+        m_probeBrushes.clear();
+        EXPECT_EQ(nGdiAfter, nGdi) << "GDI objects after a second pass";
+        EXPECT_EQ(nUserAfter, nUser) << "USER handles after a second pass";
+    }
     int m_nOldAnimation = 0;
+    // With QUARVEL_LEAK_PROBE=gdi each case of the counted pass keeps one
+    // brush, which the count must then catch.
+    std::vector<HBRUSH> m_probeBrushes;
 };
 
 TEST_F(TabHostileChild, DISABLED_Strip)
 {
-    RunAll(false);
+    RunTwiceCountingTheSecondPass(false);
 }
 
 TEST_F(TabHostileChild, DISABLED_Container)
 {
-    RunAll(true);
-}
-
-// A second pass over the whole table gives back every GDI and USER handle
-// the first one left in caches.
-TEST_F(TabHostileChild, DISABLED_SecondPassLeavesNoHandle)
-{
-    RunAll(false);
-    RunAll(true);
-    const int nGdi = CountGdiObjects(), nUser = CountUserHandles();
-    RunAll(false);
-    RunAll(true);
-    EXPECT_EQ(CountGdiObjects(), nGdi);
-    EXPECT_EQ(CountUserHandles(), nUser);
+    RunTwiceCountingTheSecondPass(true);
 }
 } // namespace
 
-TEST(TabHostileReceiver, StripNotificationsSurviveEveryAction)
+// Each table runs in a child process, twice: a fault in a case fails it
+// with the child's exit code, and the second pass must give back every
+// handle (the first one warms the kit's caches).
+TEST(TabHostileReceiver, StripNotificationsSurviveEveryActionAndLeakNoHandle)
 {
     EXPECT_EQ(RunChildTests("TabHostileChild.DISABLED_Strip"), 0u);
 }
 
-TEST(TabHostileReceiver, ContainerNotificationsSurviveEveryAction)
+TEST(TabHostileReceiver, ContainerNotificationsSurviveEveryActionAndLeakNoHandle)
 {
     EXPECT_EQ(RunChildTests("TabHostileChild.DISABLED_Container"), 0u);
-}
-
-TEST(TabHostileReceiver, RepeatedHostileCasesLeakNoHandle)
-{
-    EXPECT_EQ(RunChildTests("TabHostileChild.DISABLED_SecondPassLeavesNoHandle"), 0u);
 }
