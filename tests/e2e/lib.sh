@@ -40,29 +40,30 @@ e2e_cleanup() {
 trap e2e_cleanup EXIT
 
 # --- registry ----------------------------------------------------------------
+# The window lister (below) reads and writes the values: no "wine reg"
+# process, which costs a Wine start, for each of them.
 
 reset_registry() {
-  wine reg delete 'HKCU\Software\Zelk' /f </dev/null >/dev/null 2>&1 || true
+  [[ "$(ask_lister "reg-delete"$'\t''HKCU\Software\Zelk')" == OK ]] || fail "could not delete Zelk's registry key"
 }
 
 # Prints the data of a string value ($1 key, $2 value name); fails when it is absent.
 reg_value() {
   local out
-  out=$(wine reg query "$1" /v "$2" </dev/null 2>/dev/null | tr -d '\r') || return 1
-  awk -v name="$2" '$1 == name && $2 ~ /^REG_/ { $1 = ""; $2 = ""; sub(/^ +/, ""); print; found = 1 }
-                    END { exit found ? 0 : 1 }' <<<"$out"
+  out=$(ask_lister "reg-get"$'\t'"$1"$'\t'"$2") || return 1
+  [[ "$out" == VALUE$'\t'* ]] || return 1
+  echo "${out#VALUE$'\t'}"
 }
 
 # True when the key $1 exists.
 reg_key_exists() {
-  wine reg query "$1" </dev/null >/dev/null 2>&1
+  [[ "$(ask_lister "reg-exists"$'\t'"$1")" == KEY ]]
 }
 
 placement() { reg_value "$PLACEMENT_KEY" "$1"; }
 
 set_placement() {
-  wine reg add "$PLACEMENT_KEY" /v "$1" /t REG_SZ /d "$2" /f </dev/null >/dev/null 2>&1 ||
-    fail "could not store $1"
+  [[ "$(ask_lister "reg-set"$'\t'"$PLACEMENT_KEY"$'\t'"$1"$'\t'"$2")" == OK ]] || fail "could not store $1"
 }
 
 # --- the program -------------------------------------------------------------
@@ -73,15 +74,16 @@ start_zelk() {
 }
 
 # Waits for the process to end; its exit code is the result (124 after 30 s).
+# The looks of these waits are cheap, so they come often.
 wait_exit() {
   local pid=$ZELK_PID rc
-  for _ in $(seq 1 150); do
+  for _ in $(seq 1 600); do
     if ! kill -0 "$pid" 2>/dev/null; then
       wait "$pid"; rc=$?
       ZELK_PID=""
       return $rc
     fi
-    sleep 0.2
+    sleep 0.05
   done
   return 124
 }
@@ -138,17 +140,17 @@ control_rect() {
 # Waits until the visible window titled $1 exists; prints its rectangle.
 wait_window() {
   local r
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 400); do
     if r=$(window_rect "$1"); then echo "$r"; return 0; fi
-    sleep 0.2
+    sleep 0.05
   done
   return 1
 }
 
 wait_window_gone() {
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 400); do
     window_rect "$1" >/dev/null || return 0
-    sleep 0.2
+    sleep 0.05
   done
   return 1
 }
@@ -242,9 +244,9 @@ retry_slow() {
 }
 
 wait_no_popup() {
-  for _ in $(seq 1 40); do
+  for _ in $(seq 1 160); do
     [[ -z "$(kit_popups)" ]] && return 0
-    sleep 0.2
+    sleep 0.05
   done
   return 1
 }

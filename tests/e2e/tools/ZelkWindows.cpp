@@ -1,6 +1,9 @@
 // ZelkWindows: lists what the end-to-end tests need to see of a running
-// Zelk.exe, and nothing else: it only reads. A test uses it to tell the kit's
-// popup menu from the system's menu window and to find where controls are.
+// Zelk.exe, and nothing else: of Zelk it only reads. A test uses it to tell
+// the kit's popup menu from the system's menu window and to find where
+// controls are. Its serving mode also reads and writes the registry values
+// the tests look at and prepare, so that a script needs no "wine reg"
+// process (a Wine start each) for every value.
 //
 //   ZelkWindows top
 //     one line per top-level window of every Zelk.exe process, in Z order
@@ -15,7 +18,14 @@
 //     reads such requests ("top", "controls TITLE", "metrics") one a line
 //     from standard input and answers each with its lines and a line "END",
 //     until the input ends: a script keeps one helper running and asks it
-//     quickly, without starting a program for every look.
+//     quickly, without starting a program for every look. Registry requests
+//     (KEY is a full path under HKCU\ or HKLM\, fields separated by tabs):
+//       reg-get <KEY> <NAME>         VALUE <data> when the value exists (a
+//                                    string as it is, a DWORD as 0x...)
+//       reg-set <KEY> <NAME> <DATA>  stores a string value; OK when done
+//       reg-delete <KEY>             deletes the key and all below it; OK
+//                                    when it is gone (or was never there)
+//       reg-exists <KEY>             KEY when the key exists
 // Fields are separated by tabs; rectangles are in screen coordinates, their
 // four numbers separated by spaces. Exit code 0, or 1 when no Zelk process
 // (or no such window) exists, 2 on a usage error.
@@ -137,9 +147,109 @@ int ListMetrics()
     return 0;
 }
 
+// The root and the path below it of "HKCU\\..." or "HKLM\\..."; NULL when
+// the path names neither.
+HKEY SplitKey(const char* pszPath, const char** ppszSub)
+{
+    struct
+    {
+        const char* pszName;
+        HKEY hRoot;
+    } const roots[] = {{"HKCU\\", HKEY_CURRENT_USER}, {"HKLM\\", HKEY_LOCAL_MACHINE}};
+    for (const auto& r : roots)
+    {
+        const size_t n = std::strlen(r.pszName);
+        if (std::strncmp(pszPath, r.pszName, n) == 0 && pszPath[n] != '\0')
+        {
+            *ppszSub = pszPath + n;
+            return r.hRoot;
+        }
+    }
+    return NULL;
+}
+
+// Splits a request's tab-separated fields in place.
+std::vector<char*> Fields(char* psz)
+{
+    std::vector<char*> fields;
+    fields.push_back(psz);
+    for (char* p = std::strchr(psz, '\t'); p != NULL; p = std::strchr(p + 1, '\t'))
+    {
+        *p = '\0';
+        fields.push_back(p + 1);
+    }
+    return fields;
+}
+
+void RegGet(const char* pszKey, const char* pszName)
+{
+    const char* pszSub = NULL;
+    HKEY hRoot = SplitKey(pszKey, &pszSub), hKey = NULL;
+    if (hRoot == NULL || ::RegOpenKeyExA(hRoot, pszSub, 0, KEY_QUERY_VALUE, &hKey) != ERROR_SUCCESS)
+        return;
+    DWORD dwType = 0, cb = 0;
+    std::vector<BYTE> data;
+    if (::RegQueryValueExA(hKey, pszName, NULL, &dwType, NULL, &cb) == ERROR_SUCCESS)
+    {
+        data.resize(cb + 2);
+        if (::RegQueryValueExA(hKey, pszName, NULL, &dwType, data.data(), &cb) != ERROR_SUCCESS)
+            dwType = REG_NONE;
+    }
+    else
+        dwType = REG_NONE;
+    ::RegCloseKey(hKey);
+    if (dwType == REG_SZ || dwType == REG_EXPAND_SZ)
+    {
+        data[cb] = data[cb + 1] = 0; // a stored string need not end in a zero
+        std::printf("VALUE\t");
+        PrintText((const char*)data.data());
+    }
+    else if (dwType == REG_DWORD && cb == sizeof(DWORD))
+    {
+        DWORD dw = 0;
+        std::memcpy(&dw, data.data(), sizeof(dw));
+        std::printf("VALUE\t0x%lx\n", (unsigned long)dw);
+    }
+}
+
+void RegSet(const char* pszKey, const char* pszName, const char* pszData)
+{
+    const char* pszSub = NULL;
+    HKEY hRoot = SplitKey(pszKey, &pszSub), hKey = NULL;
+    if (hRoot == NULL || ::RegCreateKeyExA(hRoot, pszSub, 0, NULL, 0, KEY_SET_VALUE, NULL, &hKey, NULL) != ERROR_SUCCESS)
+        return;
+    const LONG lResult =
+        ::RegSetValueExA(hKey, pszName, 0, REG_SZ, (const BYTE*)pszData, (DWORD)std::strlen(pszData) + 1);
+    ::RegCloseKey(hKey);
+    if (lResult == ERROR_SUCCESS)
+        std::printf("OK\n");
+}
+
+void RegDelete(const char* pszKey)
+{
+    const char* pszSub = NULL;
+    HKEY hRoot = SplitKey(pszKey, &pszSub);
+    if (hRoot == NULL)
+        return;
+    const LONG lResult = ::RegDeleteTreeA(hRoot, pszSub);
+    if (lResult == ERROR_SUCCESS || lResult == ERROR_FILE_NOT_FOUND)
+        std::printf("OK\n");
+}
+
+void RegExists(const char* pszKey)
+{
+    const char* pszSub = NULL;
+    HKEY hRoot = SplitKey(pszKey, &pszSub), hKey = NULL;
+    if (hRoot != NULL && ::RegOpenKeyExA(hRoot, pszSub, 0, KEY_READ, &hKey) == ERROR_SUCCESS)
+    {
+        ::RegCloseKey(hKey);
+        std::printf("KEY\n");
+    }
+}
+
 int Serve()
 {
-    char szLine[512];
+    char szLine[2048];
     while (std::fgets(szLine, (int)sizeof(szLine), stdin) != NULL)
     {
         szLine[std::strcspn(szLine, "\r\n")] = '\0';
@@ -149,6 +259,18 @@ int Serve()
             ListControls(szLine + 9);
         else if (std::strcmp(szLine, "metrics") == 0)
             ListMetrics();
+        else if (std::strncmp(szLine, "reg-", 4) == 0)
+        {
+            const std::vector<char*> f = Fields(szLine);
+            if (f.size() == 3 && std::strcmp(f[0], "reg-get") == 0)
+                RegGet(f[1], f[2]);
+            else if (f.size() == 4 && std::strcmp(f[0], "reg-set") == 0)
+                RegSet(f[1], f[2], f[3]);
+            else if (f.size() == 2 && std::strcmp(f[0], "reg-delete") == 0)
+                RegDelete(f[1]);
+            else if (f.size() == 2 && std::strcmp(f[0], "reg-exists") == 0)
+                RegExists(f[1]);
+        }
         std::printf("END\n");
         std::fflush(stdout);
     }
