@@ -26,15 +26,21 @@ fail() {
   exit 1
 }
 
-# Whatever happens, no Zelk is left running for the next script.
-e2e_cleanup() {
-  if [[ -n "${LISTER_PID:-}" ]]; then
-    kill "$LISTER_PID" 2>/dev/null
-    wait "$LISTER_PID" 2>/dev/null
-  fi
+# Ends Zelk when it still runs.
+stop_zelk() {
   if [[ -n "$ZELK_PID" ]] && kill -0 "$ZELK_PID" 2>/dev/null; then
     kill "$ZELK_PID" 2>/dev/null
     wait "$ZELK_PID" 2>/dev/null
+  fi
+}
+
+# Whatever happens, no Zelk is left running for the next script. (The
+# window lister, which also reaches the registry, ends here too.)
+e2e_cleanup() {
+  stop_zelk
+  if [[ -n "${LISTER_PID:-}" ]]; then
+    kill "$LISTER_PID" 2>/dev/null
+    wait "$LISTER_PID" 2>/dev/null
   fi
 }
 trap e2e_cleanup EXIT

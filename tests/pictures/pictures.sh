@@ -151,7 +151,7 @@ zelk_pictures() {
   E2E_NAME="pictures-zelk-$dpi"
   # shellcheck source=../e2e/lib.sh
   source "$here/../e2e/lib.sh"
-  trap 'e2e_cleanup; reset_registry; restore_dpi' EXIT
+  trap 'stop_zelk; restore_dpi; reset_registry; e2e_cleanup' EXIT
   reset_registry
   start_zelk_and_wait
   grab_union "zelk-$dpi-main" && check_picture "zelk-$dpi-main" "$GRABBED"
