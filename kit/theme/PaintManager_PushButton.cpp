@@ -3,6 +3,7 @@
 // raised look. Office XP's look is in PaintManagerXP_PushButton.cpp.
 #include "PaintManagerXP.h"
 #include "commands/CmdIcon.h"
+#include "text/Mnemonic.h"
 #include <cstring>
 
 // --- the request ----------------------------------------------------------------
@@ -306,7 +307,9 @@ void CExtPaintManager::PaintPushButtonText(CDC& dc, RECT& rcText, PAINTPUSHBUTTO
         {
             SIZE sizeBefore = {0, 0}, sizeWith = {0, 0};
             AfxGetTextExtentPoint32A(dc.GetSafeHdc(), (LPCSTR)strPlain, nMnemonic, &sizeBefore);
-            AfxGetTextExtentPoint32A(dc.GetSafeHdc(), (LPCSTR)strPlain, nMnemonic + 1, &sizeWith);
+            // Up to the end of the marked character, however many bytes it takes.
+            const int nMnemonicEnd = (int)(CExtMnemonic::NextChar((LPCSTR)strPlain + nMnemonic) - (LPCSTR)strPlain);
+            AfxGetTextExtentPoint32A(dc.GetSafeHdc(), (LPCSTR)strPlain, nMnemonicEnd, &sizeWith);
             TEXTMETRIC tm;
             if (!::GetTextMetrics(dc.GetSafeHdc(), &tm))
                 tm.tmAscent = sizeText.cy * 3 / 4;

@@ -4,6 +4,7 @@
 // for Office XP's light face indices.
 #include "PaintManagerXP.h"
 #include "commands/CmdIcon.h"
+#include "text/Mnemonic.h"
 #include <algorithm>
 
 namespace
@@ -259,7 +260,9 @@ void CExtPaintManager::PaintTabItemResolved(CDC& dc, const TAB_ITEM_PAINT_t& ite
             {
                 SIZE sizeBefore = {0, 0}, sizeWith = {0, 0};
                 AfxGetTextExtentPoint32A(dc.GetSafeHdc(), strDrawn, nMnemonic, &sizeBefore);
-                AfxGetTextExtentPoint32A(dc.GetSafeHdc(), strDrawn, nMnemonic + 1, &sizeWith);
+                // Up to the end of the marked character, however many bytes it takes.
+                const int nMnemonicEnd = (int)(CExtMnemonic::NextChar((LPCSTR)strDrawn + nMnemonic) - (LPCSTR)strDrawn);
+                AfxGetTextExtentPoint32A(dc.GetSafeHdc(), strDrawn, nMnemonicEnd, &sizeWith);
                 // Just below the baseline: the characters' feet face left in
                 // text that runs down, right in text that runs up.
                 if (item.bInvertedVerticalText)
