@@ -23,14 +23,67 @@ std::string stat_FromWide(LPCWSTR lpch, int nLength)
 {
     if (lpch == NULL || nLength == 0)
         return std::string();
-    int n = ::WideCharToMultiByte(CP_ACP, 0, lpch, nLength, NULL, 0, NULL, NULL);
+    // A character the code page cannot hold becomes "?", never a look-alike
+    // of another script; UTF-8 holds every character and takes no such flag.
+    const DWORD dwFlags = ::GetACP() == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    int n = ::WideCharToMultiByte(CP_ACP, dwFlags, lpch, nLength, NULL, 0, NULL, NULL);
     if (n <= 0)
         return std::string();
     std::string result((size_t)n, '\0');
-    ::WideCharToMultiByte(CP_ACP, 0, lpch, nLength, &result[0], n, NULL, NULL);
+    ::WideCharToMultiByte(CP_ACP, dwFlags, lpch, nLength, &result[0], n, NULL, NULL);
     if (nLength < 0 && !result.empty())
         result.pop_back(); // the converted terminator
     return result;
+}
+
+// True when the active code page is a double-byte one (Japanese, Chinese,
+// Korean): a byte of 0x40 and above may then be the second half of a
+// character and is never taken for a character of its own. In UTF-8 the
+// bytes of a multi-byte character are all 0x80 and above, so a search for an
+// ASCII character needs no stepping there.
+bool stat_IsDoubleByteCodePage()
+{
+    static const bool s_bDbcs = [] {
+        CPINFO info;
+        return ::GetCPInfo(CP_ACP, &info) && info.MaxCharSize == 2;
+    }();
+    return s_bDbcs;
+}
+
+// The byte index of the character after the one at nPos.
+size_t stat_NextChar(const std::string& str, size_t nPos)
+{
+    if (nPos + 1 < str.size() && ::IsDBCSLeadByte((BYTE)str[nPos]))
+        return nPos + 2;
+    return nPos + 1;
+}
+
+// Upper- or lower-cases text in the active code page through UTF-16, so that
+// every letter is changed whole, even where its cased form takes a different
+// number of bytes. ASCII text keeps the byte-wise path.
+void stat_ChangeCase(std::string& str, bool bUpper)
+{
+    if (str.empty())
+        return;
+    const bool bAscii = std::all_of(str.begin(), str.end(), [](char ch) { return (BYTE)ch < 0x80; });
+    // Bytes that are no text of the code page (invalid input) would not come
+    // back as they were: such text keeps the byte-wise path too.
+    const int nWide = bAscii ? 0 : ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, str.data(), (int)str.size(), NULL, 0);
+    if (nWide <= 0)
+    {
+        if (bUpper)
+            ::CharUpperBuffA(&str[0], (DWORD)str.size());
+        else
+            ::CharLowerBuffA(&str[0], (DWORD)str.size());
+        return;
+    }
+    std::vector<WCHAR> wide((size_t)nWide);
+    ::MultiByteToWideChar(CP_ACP, 0, str.data(), (int)str.size(), wide.data(), nWide);
+    if (bUpper)
+        ::CharUpperBuffW(wide.data(), (DWORD)nWide);
+    else
+        ::CharLowerBuffW(wide.data(), (DWORD)nWide);
+    str = stat_FromWide(wide.data(), nWide);
 }
 
 std::string stat_LoadString(HINSTANCE hInstance, UINT nID)
@@ -249,10 +302,20 @@ CString CString::Tokenize(LPCSTR pszTokens, int& iStart) const
     return Mid(iFrom, nUntil);
 }
 
+// On a double-byte code page the searches step a character at a time, so a
+// second byte is never found as a character of its own; elsewhere a byte
+// search finds the same.
 int CString::Find(char ch, int nStart) const noexcept
 {
     if (nStart < 0 || nStart >= GetLength())
         return -1;
+    if (stat_IsDoubleByteCodePage())
+    {
+        for (size_t i = (size_t)nStart; i < m_str.size(); i = stat_NextChar(m_str, i))
+            if (m_str[i] == ch)
+                return (int)i;
+        return -1;
+    }
     size_t pos = m_str.find(ch, (size_t)nStart);
     return pos == std::string::npos ? -1 : (int)pos;
 }
@@ -261,12 +324,28 @@ int CString::Find(LPCSTR lpszSub, int nStart) const noexcept
 {
     if (lpszSub == NULL || nStart < 0 || nStart > GetLength())
         return -1;
+    if (stat_IsDoubleByteCodePage())
+    {
+        const size_t nSub = std::strlen(lpszSub);
+        for (size_t i = (size_t)nStart; i + nSub <= m_str.size(); i = stat_NextChar(m_str, i))
+            if (m_str.compare(i, nSub, lpszSub) == 0)
+                return (int)i;
+        return -1;
+    }
     size_t pos = m_str.find(lpszSub, (size_t)nStart);
     return pos == std::string::npos ? -1 : (int)pos;
 }
 
 int CString::ReverseFind(char ch) const noexcept
 {
+    if (stat_IsDoubleByteCodePage())
+    {
+        int nFound = -1;
+        for (size_t i = 0; i < m_str.size(); i = stat_NextChar(m_str, i))
+            if (m_str[i] == ch)
+                nFound = (int)i;
+        return nFound;
+    }
     size_t pos = m_str.rfind(ch);
     return pos == std::string::npos ? -1 : (int)pos;
 }
@@ -275,6 +354,13 @@ int CString::FindOneOf(LPCSTR lpszCharSet) const noexcept
 {
     if (lpszCharSet == NULL || *lpszCharSet == '\0')
         return -1;
+    if (stat_IsDoubleByteCodePage())
+    {
+        for (size_t i = 0; i < m_str.size(); i = stat_NextChar(m_str, i))
+            if (std::strchr(lpszCharSet, m_str[i]) != NULL)
+                return (int)i;
+        return -1;
+    }
     size_t pos = m_str.find_first_of(lpszCharSet);
     return pos == std::string::npos ? -1 : (int)pos;
 }
@@ -356,15 +442,13 @@ int CString::Delete(int nIndex, int nCount)
 
 CString& CString::MakeUpper()
 {
-    if (!m_str.empty())
-        ::CharUpperBuffA(&m_str[0], (DWORD)m_str.size());
+    stat_ChangeCase(m_str, true);
     return *this;
 }
 
 CString& CString::MakeLower()
 {
-    if (!m_str.empty())
-        ::CharLowerBuffA(&m_str[0], (DWORD)m_str.size());
+    stat_ChangeCase(m_str, false);
     return *this;
 }
 

@@ -627,13 +627,13 @@ bool CExtButton::OnMnemonicKey(const MSG* pMsg)
         // Only remembered: the dialog manager may answer the same key with a
         // click (BM_CLICK) of its own, and then the release does nothing.
         if ((HIWORD(pMsg->lParam) & KF_REPEAT) == 0)
-            m_nMnemonicKeyDown = MatchesMnemonic(CExtMnemonic::CharFromKey(m_hWnd, nKey), true) ? nKey : 0;
+            m_nMnemonicKeyDown = MatchesMnemonic(CExtMnemonic::CharFromKey(m_hWnd, nKey, pMsg->lParam), true) ? nKey : 0;
         return false;
     }
     // A release clicks only after a press this button saw.
     const bool bPressed = m_nMnemonicKeyDown != 0 && m_nMnemonicKeyDown == nKey;
     m_nMnemonicKeyDown = 0;
-    return bPressed && MatchesMnemonic(CExtMnemonic::CharFromKey(m_hWnd, nKey), true) && OnMnemonicClick(true);
+    return bPressed && MatchesMnemonic(CExtMnemonic::CharFromKey(m_hWnd, nKey, pMsg->lParam), true) && OnMnemonicClick(true);
 }
 
 bool CExtButton::MatchesMnemonic(UINT nChar, bool bCheckAncestors)

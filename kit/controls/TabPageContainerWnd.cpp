@@ -3,6 +3,7 @@
 #include "controls/TabPageContainerWnd.h"
 #include "controls/TabPageContainerAccess.h"
 #include "controls/ControlClass.h"
+#include "text/Mnemonic.h"
 #include "menus/PopupMenuWnd.h"
 #include <algorithm>
 
@@ -595,19 +596,13 @@ bool CExtTabPageContainerWnd::SpyKey(MSG& msg)
     CExtTabWnd* pTab = GetTabWnd();
     if (!bAlt || bShift || bCtrl || pTab == NULL)
         return false;
-    BYTE keys[256];
-    if (!::GetKeyboardState(keys))
-        return false;
-    // Translated without Alt and Ctrl, so the key gives its plain character.
-    keys[VK_MENU] = keys[VK_LMENU] = keys[VK_RMENU] = 0;
-    keys[VK_CONTROL] = keys[VK_LCONTROL] = keys[VK_RCONTROL] = 0;
-    HKL hkl = ::GetKeyboardLayout(0);
-    const UINT nScan = ::MapVirtualKeyExA((UINT)msg.wParam, MAPVK_VK_TO_VSC, hkl);
-    WORD ch = 0;
-    if (::ToAsciiEx((UINT)msg.wParam, nScan, keys, &ch, 0, hkl) != 1)
+    // The key's plain character (Alt left out), in any script; a VK_PACKET
+    // key carries it in the message.
+    const UINT nChar = CExtMnemonic::CharFromKey(m_hWnd, (UINT)msg.wParam, msg.lParam);
+    if (nChar == 0)
         return false;
     const int nSel = pTab->SelectionGet();
-    const int nFound = pTab->ItemFindByAccessChar((char)(ch & 0xFF), nSel, true);
+    const int nFound = pTab->ItemFindByAccessChar(nChar, nSel, true);
     if (nFound < 0 || nFound == nSel)
         return false;
     m_nAccessKeyDown = (UINT)msg.wParam;

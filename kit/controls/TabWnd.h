@@ -238,7 +238,10 @@ public:
     void ItemGetGroupRange(int nIndex, int& nFirst, int& nLast, TAB_ITEM_INFO** ppFirst = NULL,
                            TAB_ITEM_INFO** ppLast = NULL) const;
     bool ItemMove(int nFrom, int nTo, bool bUpdate = false);
-    virtual int ItemFindByAccessChar(char ch, int nStartAfter = -1, bool bWrap = true) const;
+    // The next visible, enabled item whose mnemonic (the one rule of
+    // CExtMnemonic, whole characters of the active code page) is nChar, a
+    // code point compared without regard to case; -1 for none.
+    virtual int ItemFindByAccessChar(UINT nChar, int nStartAfter = -1, bool bWrap = true) const;
 
     // --- selection ------------------------------------------------------------
     int SelectionGet() const { return m_nSelIndex; }

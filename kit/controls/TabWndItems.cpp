@@ -2,6 +2,7 @@
 #include "controls/TabWnd.h"
 #include "controls/TabWndAccess.h"
 #include "controls/ControlClass.h"
+#include "text/Mnemonic.h"
 #include <algorithm>
 #include <atomic>
 
@@ -396,11 +397,10 @@ bool CExtTabWnd::ItemMove(int nFrom, int nTo, bool bUpdate)
     return true;
 }
 
-int CExtTabWnd::ItemFindByAccessChar(char ch, int nStartAfter, bool bWrap) const
+int CExtTabWnd::ItemFindByAccessChar(UINT nChar, int nStartAfter, bool bWrap) const
 {
-    if (ch == '0' || ch == '\0')
+    if (nChar == '0' || nChar == 0)
         return -1;
-    ch = (char)(UINT_PTR)::CharUpperA((LPSTR)(UINT_PTR)(BYTE)ch);
     const int nCount = ItemGetCount();
     // 1: found; 0: go on; -1: stop the search.
     auto check = [&](int i) -> int {
@@ -410,14 +410,7 @@ int CExtTabWnd::ItemFindByAccessChar(char ch, int nStartAfter, bool bWrap) const
         if (!pItem->IsVisible() || !pItem->IsEnabled())
             return 0;
         const CString sText = OnQueryItemText(pItem);
-        const int nAmp = sText.Find('&');
-        if (nAmp < 0 || nAmp + 1 >= sText.GetLength())
-            return 0;
-        char chKey = sText[nAmp + 1];
-        if (chKey == '\0')
-            return -1;
-        chKey = (char)(UINT_PTR)::CharUpperA((LPSTR)(UINT_PTR)(BYTE)chKey);
-        return chKey == ch ? 1 : 0;
+        return CExtMnemonic::Matches(sText, nChar) ? 1 : 0;
     };
     int nStart = nStartAfter < 0 ? 0 : nStartAfter + 1;
     if (nStart >= nCount)

@@ -247,7 +247,7 @@ bool CExtResizableDialog::RdTranslateMnemonic(MSG* pMsg)
         return false;
     // The translated character is matched, so mnemonics other than letters
     // and digits work too.
-    const UINT nChar = CExtMnemonic::CharFromKey(hWnd, (UINT)pMsg->wParam);
+    const UINT nChar = CExtMnemonic::CharFromKey(hWnd, (UINT)pMsg->wParam, pMsg->lParam);
     if (nChar == 0)
         return false;
     for (HWND hWndChild = ::GetWindow(hWnd, GW_CHILD); hWndChild != NULL;

@@ -3,6 +3,7 @@
 // Input reaches the menus through the site's thread hooks; what the menu
 // window receives directly is swallowed.
 #include "PopupMenuWnd.h"
+#include "text/Mnemonic.h"
 #include "PopupMenuAccess.h"
 #include "PopupMenuTipWnd.h"
 #include "SoundPlayer.h"
@@ -19,6 +20,9 @@ bool stat_IsLive(HWND hWnd)
 const DWORD kKeyRepeatGap = 20;
 DWORD g_dwLastKeyTime = 0;
 bool g_bLastKeyTimeSet = false;
+// The key message's data of the key the hook hands to OnHookKeyDown: a
+// VK_PACKET key carries its character there.
+LPARAM g_lHookKeyData = 0;
 
 bool stat_IsButtonMessage(UINT nMsg)
 {
@@ -360,16 +364,12 @@ bool CExtPopupMenuWnd::OnHookKeyDown(UINT nVK)
     }
     if (bShift || bCtrl)
         return true;
-    BYTE keys[256];
-    if (!::GetKeyboardState(keys))
+    // The character the key types, in any script (a Cyrillic or Japanese
+    // letter as well as a Latin one); only letters and digits select.
+    const UINT nChar = CExtMnemonic::CharFromKey(GetSafeHwnd(), nVK, g_lHookKeyData);
+    if (nChar == 0 || (nChar < 0x10000 && !::IsCharAlphaNumericW((WCHAR)nChar)))
         return true;
-    WORD wChar = 0;
-    const UINT nScan = ::MapVirtualKeyA(nVK, MAPVK_VK_TO_VSC);
-    if (::ToAsciiEx(nVK, nScan, keys, &wChar, 0, ::GetKeyboardLayout(0)) != 1)
-        return true;
-    const char ch = (char)(BYTE)(UINT_PTR)::CharUpperA((LPSTR)(UINT_PTR)(BYTE)wChar);
-    if (!::IsCharAlphaNumericA(ch))
-        return true;
+    const UINT ch = CExtMnemonic::ToUpper(nChar);
     // The next item with that mnemonic after the selection, hidden items of
     // a collapsed menu included.
     const int nCount = (int)ItemGetCount();
@@ -378,7 +378,7 @@ bool CExtPopupMenuWnd::OnHookKeyDown(UINT nVK)
     {
         const int i = ((m_nCurIndex < 0 ? -1 : m_nCurIndex) + k + nCount) % nCount;
         const MENUITEMDATA& mi = m_arrItems.GetAt(i);
-        if (mi.IsSeparator() || mi.m_chMnemonic != ch)
+        if (mi.IsSeparator() || mi.m_chMnemonic == 0 || !CExtMnemonic::SameCharNoCase(mi.m_chMnemonic, ch))
             continue;
         if (!mi.m_bDisplayed && !mi.m_bRarelyUsed)
             continue;
@@ -547,7 +547,9 @@ bool CExtPopupMenuSite::OnHookKeyboard(int nCode, WPARAM wParam, LPARAM lParam)
     g_bLastKeyTimeSet = true;
     if (wParam == VK_MENU)
         m_bEatAltUp = true; // the sequence ends on it
+    g_lHookKeyData = lParam;
     const bool bTaken = m_pTopMenu->GetInnermostMenu()->OnHookKeyDown((UINT)wParam);
+    g_lHookKeyData = 0;
     if (!IsEmpty())
         m_bEatAltUp = false;
     return bTaken;

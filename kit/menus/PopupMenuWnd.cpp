@@ -375,26 +375,10 @@ void CExtPopupMenuWnd::MENUITEMDATA::SetText(LPCTSTR lpszText)
     m_chMnemonic = stat_GetMnemonic(m_sText);
 }
 
-char CExtPopupMenuWnd::MENUITEMDATA::stat_GetMnemonic(LPCTSTR lpszText)
+UINT CExtPopupMenuWnd::MENUITEMDATA::stat_GetMnemonic(LPCTSTR lpszText)
 {
-    if (lpszText == NULL)
-        return 0;
-    for (const char* p = lpszText; *p != '\0'; ++p)
-    {
-        if (*p != '&')
-            continue;
-        if (p[1] == '&')
-        {
-            ++p; // a literal ampersand
-            continue;
-        }
-        if (p[1] == '\0')
-            return 0;
-        char sz[2] = {p[1], '\0'};
-        ::CharUpperA(sz);
-        return sz[0];
-    }
-    return 0;
+    const UINT nChar = CExtMnemonic::GetChar(lpszText);
+    return nChar != 0 ? CExtMnemonic::ToUpper(nChar) : 0;
 }
 
 CString CExtPopupMenuWnd::MENUITEMDATA::stat_RemoveMnemonicMarks(LPCTSTR lpszText)

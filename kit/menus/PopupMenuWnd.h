@@ -545,8 +545,9 @@ struct CExtPopupMenuWnd::MENUITEMDATA
     RECT GetMargins() const;
     int GetItemBoxWidth() const;
     int GetItemBoxHeight() const;
-    // The character after the first single "&", upper-cased; 0 for none.
-    static char stat_GetMnemonic(LPCTSTR lpszText);
+    // The character after the first single "&" (a whole character of the
+    // active code page), upper-cased, as a code point; 0 for none.
+    static UINT stat_GetMnemonic(LPCTSTR lpszText);
     // The text as it reads: "&x" gives "x", "&&" gives "&".
     static CString stat_RemoveMnemonicMarks(LPCTSTR lpszText);
 
@@ -559,7 +560,7 @@ struct CExtPopupMenuWnd::MENUITEMDATA
     CString m_sExtText;
     CExtCmdIcon m_iconOwn;
     HWND m_hWndCmdReceiver;
-    char m_chMnemonic;
+    UINT m_chMnemonic; // code point, upper-cased (stat_GetMnemonic)
 
     // Set by measuring and layout.
     int m_cxMeasured;

@@ -1,5 +1,6 @@
 #include "resources/Registry.h"
 #include "resources/RegistryArchiver.h"
+#include "text/Mnemonic.h"
 
 #include <string>
 #include <vector>
@@ -323,20 +324,21 @@ int CExtRegistry::ReplaceChars(CString& str, char chFrom, char chTo, UINT nCodeP
     if (chFrom == chTo)
         return 0;
     int nCount = 0;
-    const int nLen = str.GetLength();
-    for (int i = 0; i < nLen; ++i)
+    // A character at a time (UTF-8 and double-byte code pages): a byte inside
+    // a longer character is never replaced, only characters of one byte.
+    const LPCSTR pBegin = str.GetString();
+    std::vector<int> arrHits;
+    for (LPCSTR p = pBegin; *p != '\0';)
     {
-        const char ch = str.GetAt(i);
-        if (::IsDBCSLeadByteEx(nCodePage, (BYTE)ch) && i + 1 < nLen)
-        {
-            ++i; // the trail byte belongs to this character
-            continue;
-        }
-        if (ch == chFrom)
-        {
-            str.SetAt(i, chTo);
-            ++nCount;
-        }
+        const LPCSTR pNext = CExtMnemonic::NextChar(p, nCodePage);
+        if (pNext == p + 1 && *p == chFrom)
+            arrHits.push_back((int)(p - pBegin));
+        p = pNext;
+    }
+    for (int i : arrHits)
+    {
+        str.SetAt(i, chTo);
+        ++nCount;
     }
     return nCount;
 }

@@ -78,9 +78,10 @@ public:
     static CString& BuildCommandManagerKeyPath(CString& strOut, LPCTSTR lpszPart1, LPCTSTR lpszPart2,
                                                LPCTSTR lpszPart3);
     // Replaces every chFrom by chTo, walking the text character by character
-    // in the given code page so that the trail byte of a double-byte
-    // character is never taken for chFrom. Returns the number of
-    // replacements (0 when chFrom equals chTo).
+    // in the given code page (UTF-8 or double-byte too) so that a byte inside
+    // a longer character is never taken for chFrom. The text ends at its
+    // first zero byte. Returns the number of replacements (0 when chFrom
+    // equals chTo).
     static int ReplaceChars(CString& str, char chFrom, char chTo, UINT nCodePage = CP_ACP);
 
     // The library version, 0x02080500: major 2, minor 8, release 5, build 0

@@ -1,4 +1,5 @@
 #include "resources/RegistryArchiver.h"
+#include "text/TextCut.h"
 
 #include "Exceptions.h"
 #include "File.h"
@@ -96,11 +97,12 @@ private:
 };
 
 // A name beside strName for a key of the save's own, kept within the
-// registry's limit of 255 characters for a key name.
+// registry's limit of 255 characters for a key name (counted in bytes, which
+// are never fewer than the characters; the cut keeps characters whole).
 CString stat_SiblingName(const CString& strName, LPCTSTR lpszSuffix)
 {
     const int nRoom = 255 - CString::StringLength(lpszSuffix);
-    return (strName.GetLength() > nRoom ? strName.Left(nRoom) : strName) + lpszSuffix;
+    return ExtTextCut(strName, nRoom) + lpszSuffix;
 }
 
 // The key of a stream and the two keys a save makes beside it: the new

@@ -3,6 +3,7 @@
 // the process-wide manager.
 #include "resources/ResourceManager.h"
 #include "theme/PaintManager.h"
+#include "text/TextCut.h"
 
 // ---------------------------------------------------------------------------
 // Mode, language and settings
@@ -187,7 +188,9 @@ HFONT CExtResourceManager::GetFont()
     CExtPaintManager* pPM = g_PaintManagerHolder.GetCurrent();
     if (pPM == NULL || pPM->m_FontNormal.GetSafeHandle() == NULL || pPM->m_FontNormal.GetLogFont(&lf) == 0)
         ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
-    ::lstrcpynA(lf.lfFaceName, m_sFontFaceName, LF_FACESIZE);
+    // A face name too long for the font's field is cut after a whole character.
+    const CString strFace = ExtTextCut(m_sFontFaceName, LF_FACESIZE - 1);
+    ::lstrcpynA(lf.lfFaceName, strFace, LF_FACESIZE);
     if (!m_fontReplacement.CreateFontIndirect(&lf))
         return NULL;
     return (HFONT)m_fontReplacement.GetSafeHandle();

@@ -143,11 +143,16 @@ bool CExtResourceManager::stat_ExtractStringFromBlock(const BYTE* pBlock, size_t
                 return true;
             std::vector<WCHAR> vecText(nLength);
             std::memcpy(vecText.data(), pBlock + nPos, nLength * 2);
-            const int nChars = ::WideCharToMultiByte(CP_ACP, 0, vecText.data(), (int)nLength, NULL, 0, NULL, NULL);
+            // A character the code page cannot hold becomes "?", never a
+            // look-alike of another script (Greek mu as the micro sign).
+            // UTF-8 holds every character and takes no such flag.
+            const DWORD dwFlags = ::GetACP() == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
+            const int nChars =
+                ::WideCharToMultiByte(CP_ACP, dwFlags, vecText.data(), (int)nLength, NULL, 0, NULL, NULL);
             if (nChars <= 0)
                 return false;
             LPSTR pBuffer = strOut.GetBufferSetLength(nChars);
-            ::WideCharToMultiByte(CP_ACP, 0, vecText.data(), (int)nLength, pBuffer, nChars, NULL, NULL);
+            ::WideCharToMultiByte(CP_ACP, dwFlags, vecText.data(), (int)nLength, pBuffer, nChars, NULL, NULL);
             strOut.ReleaseBuffer(nChars);
             return true;
         }

@@ -131,8 +131,25 @@ bool CExtMnemonic::Matches(LPCSTR lpszText, UINT nChar, UINT nCodePage)
     return nMnemonic != 0 && SameCharNoCase(nMnemonic, nChar);
 }
 
-UINT CExtMnemonic::CharFromKey(HWND hWnd, UINT nVirtualKey)
+UINT CExtMnemonic::ToUpper(UINT nChar)
 {
+    WCHAR arr[2] = {};
+    const int n = stat_ToUtf16(nChar, arr);
+    if (n == 0)
+        return nChar;
+    ::CharUpperBuffW(arr, (DWORD)n);
+    const UINT nUpper = stat_FromUtf16(arr, n);
+    return nUpper != 0 ? nUpper : nChar;
+}
+
+UINT CExtMnemonic::CharFromKey(HWND hWnd, UINT nVirtualKey, LPARAM lKeyData)
+{
+    if (nVirtualKey == VK_PACKET)
+    {
+        // One UTF-16 unit; half a surrogate pair is no character of its own.
+        const UINT nUnit = HIWORD(lKeyData);
+        return nUnit >= 0x20 && nUnit != 0x7F && (nUnit < 0xD800 || nUnit > 0xDFFF) ? nUnit : 0;
+    }
     BYTE arrState[256] = {};
     if (nVirtualKey == 0 || nVirtualKey > 0xFF || !::GetKeyboardState(arrState))
         return 0;

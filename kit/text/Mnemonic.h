@@ -36,8 +36,14 @@ public:
     // The character the key nVirtualKey types, as a code point, with the
     // present keyboard state (Alt left out: it only selects the mnemonic)
     // and the keyboard layout of hWnd's thread; 0 when the key types no
-    // printable character.
-    static UINT CharFromKey(HWND hWnd, UINT nVirtualKey);
+    // printable character. A VK_PACKET key (a character typed by an input
+    // method or sent as Unicode input) carries its UTF-16 unit in the high
+    // word of the key message's lParam, lKeyData.
+    static UINT CharFromKey(HWND hWnd, UINT nVirtualKey, LPARAM lKeyData = 0);
+
+    // Upper case of a code point, as the system gives it (CharUpperBuffW);
+    // the code point itself when it has none or is not a character.
+    static UINT ToUpper(UINT nChar);
 
     // The next character of a text in nCodePage after the one at p (p itself
     // at the terminating zero).

@@ -191,17 +191,19 @@ TEST_F(PopupMenuAccessTest, ExpandButtonIsNamedInTheKitsLanguage)
     struct CASE_t
     {
         LANGID nLang;
-        const char* lpszName;
+        const wchar_t* lpszName; // read back in the active code page
     };
-    for (const CASE_t& c : {CASE_t{0x0409, "Expand"}, CASE_t{0x0407, "Erweitern"}, CASE_t{0x040C, "D\xE9velopper"}})
+    for (const CASE_t& c :
+         {CASE_t{0x0409, L"Expand"}, CASE_t{0x0407, L"Erweitern"}, CASE_t{0x040C, L"D\u00E9velopper"}})
     {
-        SCOPED_TRACE(c.lpszName);
+        const std::string strName = CString(c.lpszName).GetString();
+        SCOPED_TRACE(strName);
         g_ResourceManagerHolder->SetLangID(c.nLang);
         CTestMenu* pMenu = Open(kKbd);
         ASSERT_TRUE(pMenu != NULL);
         IAccessible* pAcc = ReadMenu(pMenu->GetSafeHwnd());
         ASSERT_TRUE(pAcc != NULL);
-        EXPECT_EQ(c.lpszName, acctest::Name(pAcc, 8, &IAccessible::get_accName));
+        EXPECT_EQ(strName, acctest::Name(pAcc, 8, &IAccessible::get_accName));
         pAcc->Release();
         CExtPopupMenuWnd::CancelMenuTracking();
         PumpPending();

@@ -310,7 +310,9 @@ TEST(ResDlgTemplate, ShellDlgEightGoesThroughTheChainUnchanged)
     SHEET_FONT_t sheet = SheetFont();
     ASSERT_STREQ(sheet.strFace, "MS Shell Dlg");
     ASSERT_EQ(sheet.wSize, 8);
-    ASSERT_EQ(::GetSystemMetrics(SM_DBCSENABLED), 0);
+    // UTF-8 as the active code page reports a DBCS system too, but keeps the
+    // template's font: only a true double-byte code page takes the system's.
+    ASSERT_TRUE(::GetSystemMetrics(SM_DBCSENABLED) == 0 || ::GetACP() == CP_UTF8);
     for (bool bEx : {false, true})
     {
         std::vector<WORD> t = BuildTemplate(bEx, L"MS Shell Dlg", 8);
