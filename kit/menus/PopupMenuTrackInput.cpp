@@ -547,6 +547,7 @@ bool CExtPopupMenuSite::OnHookKeyboard(int nCode, WPARAM wParam, LPARAM lParam)
     g_bLastKeyTimeSet = true;
     if (wParam == VK_MENU)
         m_bEatAltUp = true; // the sequence ends on it
+    m_pTopMenu->ShowUnderlines();
     const bool bTaken = m_pTopMenu->GetInnermostMenu()->OnHookKeyDown((UINT)wParam);
     if (!IsEmpty())
         m_bEatAltUp = false;

@@ -53,6 +53,7 @@ void CExtPaintManager::PaintTabItem(CDC& dc, const RECT& rcItemsArea, bool bTopL
     item.pFont = pFont;
     item.sText = sText;
     item.bEnabled = true;
+    item.bHidePrefix = false;
     item.nCloseState = 4;
 
     // The item, when the source is a tab strip and the index one of its
@@ -62,6 +63,7 @@ void CExtPaintManager::PaintTabItem(CDC& dc, const RECT& rcItemsArea, bool bTopL
     if (pQuery != NULL)
     {
         bIconsHidden = pQuery->TabPaintAreIconsHidden();
+        item.bHidePrefix = pQuery->TabPaintIsPrefixHidden();
         const int nIndex = (int)nItemIndex;
         if (nItemIndex >= 0 && (LPARAM)nIndex == nItemIndex && nIndex < pQuery->TabPaintGetItemCount())
         {
@@ -219,7 +221,7 @@ void CExtPaintManager::PaintTabItemResolved(CDC& dc, const TAB_ITEM_PAINT_t& ite
                 if (T.Width() >= rcMeasure.Width())
                     nFormat |= DT_CENTER;
             }
-            dc.DrawText(item.sText, -1, &T, nFormat);
+            DrawMnemonicText(dc, item.sText, &T, nFormat, item.bHidePrefix);
         }
         else
         {
@@ -255,7 +257,7 @@ void CExtPaintManager::PaintTabItemResolved(CDC& dc, const TAB_ITEM_PAINT_t& ite
                 ::ExtTextOutA(dc.GetSafeHdc(), x, yStart, ETO_CLIPPED, &T, strDrawn, strDrawn.GetLength(), NULL);
             }
             ::SetTextAlign(dc.GetSafeHdc(), nOldAlign);
-            if (nMnemonic >= 0 && nMnemonic < strDrawn.GetLength())
+            if (nMnemonic >= 0 && nMnemonic < strDrawn.GetLength() && !item.bHidePrefix)
             {
                 SIZE sizeBefore = {0, 0}, sizeWith = {0, 0};
                 ::GetTextExtentPoint32A(dc.GetSafeHdc(), strDrawn, nMnemonic, &sizeBefore);
