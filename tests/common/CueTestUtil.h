@@ -4,6 +4,7 @@
 #pragma once
 #include "Dib.h"
 #include <windows.h>
+#include <vector>
 
 // Sets SPI_SETKEYBOARDCUES and SPI_SETMENUUNDERLINES (the same setting on
 // Windows) for the scope, without writing the profile; restores them after.
@@ -76,4 +77,34 @@ inline int CountOnRow(const CTestDib& dib, int y, int x0, int x1, COLORREF clr)
     for (int x = x0; x < x1; ++x)
         n += dib.GetPixel(x, y) == clr ? 1 : 0;
     return n;
+}
+
+// The rows on which two pictures differ, each with the span of its
+// differing pixels and their number (equal to the span's width when they
+// form one unbroken run, as an underline does).
+struct CueDiffRow
+{
+    int y, x0, x1, nCount;
+};
+
+inline std::vector<CueDiffRow> DiffRows(const CTestDib& a, const CTestDib& b)
+{
+    std::vector<CueDiffRow> rows;
+    const int cx = a.Width() < b.Width() ? a.Width() : b.Width();
+    const int cy = a.Height() < b.Height() ? a.Height() : b.Height();
+    for (int y = 0; y < cy; ++y)
+    {
+        CueDiffRow row = {y, -1, -1, 0};
+        for (int x = 0; x < cx; ++x)
+            if (a.GetPixel(x, y) != b.GetPixel(x, y))
+            {
+                if (row.x0 < 0)
+                    row.x0 = x;
+                row.x1 = x + 1;
+                ++row.nCount;
+            }
+        if (row.nCount > 0)
+            rows.push_back(row);
+    }
+    return rows;
 }
