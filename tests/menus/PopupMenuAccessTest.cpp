@@ -183,25 +183,35 @@ TEST_F(PopupMenuAccessTest, ScrollingMenuShowsItsScrollAreasAndHidesRowsOutOfVie
     pAcc->Release();
 }
 
-TEST_F(PopupMenuAccessTest, ExpandButtonIsNamedInTheKitsLanguage)
+TEST_F(PopupMenuAccessTest, NamesAndActionsAreInTheKitsLanguage)
 {
     const LANGID nOld = g_ResourceManagerHolder->GetLangID();
     const bool bOldCustom = g_ResourceManagerHolder->IsCustomLanguage();
     g_ResourceManagerHolder->SetCustomLanguage(true);
+    // The expand button's name and action, a command's and a sub-menu's
+    // action (child 1 is "&Alpha", 5 "&Sub", 8 the expand button).
     struct CASE_t
     {
         LANGID nLang;
-        const char* lpszName;
+        const char* lpszExpand;
+        const char* lpszPress;
+        const char* lpszExecute;
+        const char* lpszOpen;
     };
-    for (const CASE_t& c : {CASE_t{0x0409, "Expand"}, CASE_t{0x0407, "Erweitern"}, CASE_t{0x040C, "D\xE9velopper"}})
+    for (const CASE_t& c : {CASE_t{0x0409, "Expand", "Press", "Execute", "Open"},
+                            CASE_t{0x0407, "Erweitern", "Dr\xFC" "cken", "Ausf\xFChren", "\xD6" "ffnen"},
+                            CASE_t{0x040C, "D\xE9velopper", "Appuyer", "Ex\xE9" "cuter", "Ouvrir"}})
     {
-        SCOPED_TRACE(c.lpszName);
+        SCOPED_TRACE(c.lpszExpand);
         g_ResourceManagerHolder->SetLangID(c.nLang);
         CTestMenu* pMenu = Open(kKbd);
         ASSERT_TRUE(pMenu != NULL);
         IAccessible* pAcc = ReadMenu(pMenu->GetSafeHwnd());
         ASSERT_TRUE(pAcc != NULL);
-        EXPECT_EQ(c.lpszName, acctest::Name(pAcc, 8, &IAccessible::get_accName));
+        EXPECT_EQ(c.lpszExpand, acctest::Name(pAcc, 8, &IAccessible::get_accName));
+        EXPECT_EQ(c.lpszPress, acctest::Name(pAcc, 8, &IAccessible::get_accDefaultAction));
+        EXPECT_EQ(c.lpszExecute, acctest::Name(pAcc, 1, &IAccessible::get_accDefaultAction));
+        EXPECT_EQ(c.lpszOpen, acctest::Name(pAcc, 5, &IAccessible::get_accDefaultAction));
         pAcc->Release();
         CExtPopupMenuWnd::CancelMenuTracking();
         PumpPending();
