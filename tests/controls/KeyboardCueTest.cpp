@@ -99,7 +99,11 @@ protected:
         if (m_dlg.m_hWnd != NULL)
             m_dlg.DestroyWindow();
         AfxDeleteTempObjects();
+        // Alt+N clicked "&Normal" through its mnemonic: the kit-wide record
+        // of that click is put back for the tests that follow.
+        CExtButton::g_bMnemonicClickByAlt = m_bOldClickByAlt;
     }
+    const bool m_bOldClickByAlt = CExtButton::g_bMnemonicClickByAlt;
     COLORREF TextColour() { return g_PaintManagerHolder.GetCurrent()->GetColor(COLOR_BTNTEXT, &m_dlg.m_btnNormal); }
 
     CXPThemeScope m_theme;
