@@ -9,6 +9,7 @@
 #include "CueTestUtil.h"
 #include "Dib.h"
 #include "controls/TabWnd.h"
+#include "controls/TabPageContainerWnd.h"
 #include <memory>
 
 namespace
@@ -253,5 +254,40 @@ TEST_F(KeyboardCueTest, TabStripUnderlinesFollowTheDialog)
     auto hidden2 = Print(tabs);
     EXPECT_EQ(0, DiffPictures(*hidden1, *hidden2).nCount);
     tabs.DestroyWindow();
+}
+} // namespace
+
+namespace
+{
+// The dialog's updates pass through the tab page container to its strip and
+// to a kit button on one of its pages, two levels down, with no help from
+// the system (Wine's DefWindowProc passes nothing on).
+TEST_F(KeyboardCueTest, UpdatesReachTheStripAndThePagesOfATabPageContainer)
+{
+    CCueSettingScope hidden(false);
+    Open();
+    CExtTabPageContainerWnd container;
+    CRect rcDlg;
+    m_dlg.GetClientRect(&rcDlg);
+    ASSERT_TRUE(container.Create(&m_dlg, CRect(rcDlg.right - 200, 10, rcDlg.right - 10, 110), 3002));
+    ASSERT_TRUE(PumpUntil([&]() { return container.GetTabWnd() != NULL; }));
+    CExtButton page;
+    ASSERT_TRUE(page.Create("&Page", WS_CHILD | BS_PUSHBUTTON, CRect(0, 0, 80, 24), &container, 3003));
+    ASSERT_TRUE(container.PageInsert(page.m_hWnd, "&One"));
+    const HWND hWnds[] = {container.m_hWnd, container.GetTabWnd()->m_hWnd, page.m_hWnd};
+    for (HWND h : hWnds)
+        EXPECT_EQ(kBoth, QueryState(h)) << "taken from the parent when made";
+
+    m_dlg.SendMessage(WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL));
+    for (HWND h : hWnds)
+        EXPECT_EQ((DWORD)UISF_HIDEFOCUS, QueryState(h));
+    // A request from the bottom of the tree goes up to the dialog and comes
+    // back down to every window.
+    page.SendMessage(WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS));
+    EXPECT_EQ(0u, QueryState(m_dlg.m_hWnd));
+    for (HWND h : hWnds)
+        EXPECT_EQ(0u, QueryState(h));
+    EXPECT_EQ(0u, QueryState(m_dlg.m_btnCancel.m_hWnd));
+    container.DestroyWindow();
 }
 } // namespace
