@@ -1,6 +1,7 @@
 #include "access/Access.h"
 #include "access/AccessApi.h"
 #include "access/Accessible.h"
+#include "resources/ResourceManager.h"
 #include <map>
 #include <vector>
 
@@ -108,4 +109,12 @@ void CExtAccess::QueueDefaultAction(HWND hWnd, long nChild)
 int CExtAccess::GetConnectedCount()
 {
     return (int)stat_Objects().size();
+}
+
+CString CExtAccess::LoadText(UINT nStringID, LPCSTR lpszFallback)
+{
+    CString str;
+    if (!g_ResourceManagerHolder->LoadString(str, nStringID) || str.IsEmpty())
+        str = lpszFallback != NULL ? lpszFallback : "";
+    return str;
 }

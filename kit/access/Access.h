@@ -40,4 +40,8 @@ public:
     static void QueueDefaultAction(HWND hWnd, long nChild);
     // The number of windows with a live object (tests).
     static int GetConnectedCount();
+    // A name or default action from the kit's localized strings, in the
+    // language the resource manager serves; lpszFallback (the English text)
+    // when the string cannot be loaded.
+    static CString LoadText(UINT nStringID, LPCSTR lpszFallback);
 };

@@ -6,6 +6,7 @@
 #include "menus/PopupMenuWnd.h"
 #include "menus/PopupMenuTipWnd.h"
 #include "text/Mnemonic.h"
+#include "cues/UiState.h"
 #include "theme/PaintManager.h"
 
 IMPLEMENT_DYNAMIC(CExtButton, CButton)
@@ -39,7 +40,7 @@ CExtButton::CExtButton()
       m_bAdoptMenuCommand(false), m_nPressedPart(0), m_bIconSuppressesText(false), m_hCursor(NULL),
       m_clrBackground(COLORREF(-1L)), m_clrTextDisabled(COLORREF(-1L)), m_clrTextNormal(COLORREF(-1L)),
       m_clrTextHover(COLORREF(-1L)), m_clrTextPressed(COLORREF(-1L)), m_bTooltipActive(false),
-      m_nMnemonicKeyDown(0), m_bInClickMessage(false)
+      m_nMnemonicKeyDown(0), m_bInClickMessage(false), m_dwUiState(0)
 {
     m_nFlags |= WF_TOOLTIPS;
 }
@@ -117,6 +118,7 @@ void CExtButton::PreSubclassWindow()
     if ((dwStyle & BS_ICON) != 0)
         m_nFocusRectMode = 1;
     m_nButtonType = (int)(dwStyle & 0x0F);
+    m_dwUiState = CExtUiState::FromParent(m_hWnd);
     // Still the system's procedure: the control itself becomes owner-drawn,
     // so it never paints its own look.
     ::SendMessageA(m_hWnd, BM_SETSTYLE, BS_OWNERDRAW, TRUE);
@@ -891,7 +893,16 @@ LRESULT CExtButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             return DLGC_BUTTON;
         }
     case WM_UPDATEUISTATE:
-        return 0;
+    case WM_QUERYUISTATE:
+    case WM_CHANGEUISTATE:
+    {
+        // The cues this button draws follow the state; the base procedure
+        // still keeps the system's copy where the system has one.
+        LRESULT lResult = 0;
+        if (CExtUiState::OnControlMessage(m_hWnd, m_dwUiState, message, wParam, lResult))
+            return lResult;
+        break;
+    }
     case WM_TIMER:
     {
         LRESULT lResult = 0;

@@ -175,6 +175,9 @@ protected:
     // BM_CLICK is being handled: the system's procedure presses and releases
     // the button through mouse messages that do not come from the pointer.
     bool m_bInClickMessage;
+    // The keyboard cues hidden in this button (UISF_HIDEACCEL, UISF_HIDEFOCUS),
+    // taken from the parent when attached and kept by WM_UPDATEUISTATE.
+    DWORD m_dwUiState;
 
 protected:
     void PreSubclassWindow() override;

@@ -2,6 +2,7 @@
 #include "ExtButtonAccess.h"
 #include "ExtButton.h"
 #include "access/Access.h"
+#include "resources/KitRes.h"
 
 namespace
 {
@@ -82,13 +83,14 @@ public:
         if (!::IsWindowEnabled(m_pButton->GetSafeHwnd()))
             return CString();
         if (IsCheckBox())
-            return ::SendMessageA(m_pButton->GetSafeHwnd(), BM_GETCHECK, 0, 0) == BST_CHECKED ? CString("Uncheck")
-                                                                                            : CString("Check");
+            return ::SendMessageA(m_pButton->GetSafeHwnd(), BM_GETCHECK, 0, 0) == BST_CHECKED
+                       ? CExtAccess::LoadText(IDS_EXT_ACTION_UNCHECK, "Uncheck")
+                       : CExtAccess::LoadText(IDS_EXT_ACTION_CHECK, "Check");
         if (IsRadio())
-            return CString("Check");
+            return CExtAccess::LoadText(IDS_EXT_ACTION_CHECK, "Check");
         if (HasMenu() && !IsSplit())
-            return CString("Open");
-        return CString("Press");
+            return CExtAccess::LoadText(IDS_EXT_ACTION_OPEN, "Open");
+        return CExtAccess::LoadText(IDS_EXT_ACTION_PRESS, "Press");
     }
 
     // A click as the keyboard makes it: a check box toggles, the parent

@@ -119,7 +119,8 @@ void CExtButton::DrawButton(CDC* pDC, bool bSkipBackground, bool bAllowRtl)
     CString sText;
     GetButtonText(sText);
     const DWORD dwStyle = (DWORD)::GetWindowLongPtrA(m_hWnd, GWL_STYLE);
-    bool bFocus = ::GetFocus() == m_hWnd && (m_dwButtonState & BS_STATE_DRAW_FOCUS) != 0;
+    bool bFocus = ::GetFocus() == m_hWnd && (m_dwButtonState & BS_STATE_DRAW_FOCUS) != 0 &&
+                  (m_dwUiState & UISF_HIDEFOCUS) == 0;
     const bool bDefault = m_bDefaultAtAttach;
     bool bPushed = (m_dwButtonState & BS_STATE_PUSHED) != 0;
     const bool bEnabled = IsButtonEnabled();
@@ -220,6 +221,7 @@ void CExtButton::DrawButton(CDC* pDC, bool bSkipBackground, bool bAllowRtl)
     data.clrTextPressed = m_clrTextPressed;
     data.bRtlLayout = bAllowRtl && (::GetWindowLongPtrA(m_hWnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
     data.bMultiLine = (dwStyle & BS_MULTILINE) != 0;
+    data.bHidePrefix = (m_dwUiState & UISF_HIDEACCEL) != 0;
     pPM->PaintPushButton(*pDC, data);
 
     if (hFontMade != NULL)

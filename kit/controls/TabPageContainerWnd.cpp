@@ -1,6 +1,7 @@
 // The tab page container: its window class, the strip it makes, its pages,
 // switching between them, its background and its keyboard shortcuts.
 #include "controls/TabPageContainerWnd.h"
+#include "cues/UiState.h"
 #include "controls/TabPageContainerAccess.h"
 #include "controls/ControlClass.h"
 #include "text/Mnemonic.h"
@@ -54,6 +55,7 @@ bool CExtTabPageContainerWnd::Create(CWnd* pParent, const RECT& rc, UINT nID, DW
 void CExtTabPageContainerWnd::PreSubclassWindow()
 {
     CWnd::PreSubclassWindow();
+    m_dwUiState = CExtUiState::FromParent(m_hWnd);
     if (!m_bCreatedByCreate)
         ::PostMessageA(m_hWnd, WM_PRIVATE_ENSURE_TAB_WND, 0, 0);
 }
@@ -430,6 +432,17 @@ LRESULT CExtTabPageContainerWnd::WindowProc(UINT message, WPARAM wParam, LPARAM 
         if (const LRESULT lResult = TabPageContainerAccess::OnGetObject(this, wParam, lParam))
             return lResult;
         break;
+    case WM_UPDATEUISTATE:
+    case WM_QUERYUISTATE:
+    case WM_CHANGEUISTATE:
+    {
+        // The container draws no cue itself; it keeps the state so that the
+        // strip and the pages get it.
+        LRESULT lResult = 0;
+        if (CExtUiState::OnControlMessage(m_hWnd, m_dwUiState, message, wParam, lResult))
+            return lResult;
+        break;
+    }
     case WM_DESTROY:
         TabPageContainerAccess::OnDestroy(this);
         UnregisterSpy();

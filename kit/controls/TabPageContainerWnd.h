@@ -117,6 +117,9 @@ protected:
     // while this window exists and still belongs to it.
     HWND m_hWndTab = NULL;
     bool m_bCreatedByCreate = false;
+    // The keyboard cues hidden in the container's tree (UISF_HIDEACCEL,
+    // UISF_HIDEFOCUS), passed on to the strip and the pages.
+    DWORD m_dwUiState = 0;
     // The virtual key whose Alt+key press selected a page; its key-up is
     // swallowed so that the press acts once.
     UINT m_nAccessKeyDown = 0;

@@ -365,6 +365,7 @@ public:
     bool TabPaintAreIconsHidden() const override { return (m_dwTabWndStyle & TWS_HIDE_ICONS) != 0; }
     bool TabPaintIsGrouped() const override { return IsGrouped(); }
     CExtCmdIcon* TabPaintGetItemCloseGlyph(int nIndex, int& nState, RECT& rcGlyph) override;
+    bool TabPaintIsPrefixHidden() const override { return (m_dwUiState & UISF_HIDEACCEL) != 0; }
 
     void PmBridge_OnPaintManagerChanged(CExtPaintManager* pGlobalPM) override;
     HWND PmBridge_GetHWND() override { return m_hWnd; }
@@ -429,4 +430,8 @@ protected:
     // The innermost watch of the calls now running that may see the object
     // deleted (CLifeWatch); the destructor marks all of them.
     CLifeWatch* m_pLifeWatch = NULL;
+    // The keyboard cues hidden in this strip (UISF_HIDEACCEL; the strip
+    // never has the focus, so it never draws a focus rectangle), taken from
+    // the parent when attached and kept by WM_UPDATEUISTATE.
+    DWORD m_dwUiState = 0;
 };

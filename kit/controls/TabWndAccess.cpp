@@ -84,10 +84,7 @@ public:
         const BUTTON_t* pButton = Button(nChild);
         if (pButton == NULL)
             return CString();
-        CString str;
-        if (!g_ResourceManagerHolder->LoadString(str, pButton->m_nStringID) || str.IsEmpty())
-            str = pButton->m_lpszFallback;
-        return str;
+        return CExtAccess::LoadText(pButton->m_nStringID, pButton->m_lpszFallback);
     }
 
     CString AccGetKeyboardShortcut(long nChild) override
@@ -150,9 +147,9 @@ public:
     CString AccGetDefaultAction(long nChild) override
     {
         if (CExtTabWnd::TAB_ITEM_INFO* pItem = Item(nChild))
-            return pItem->IsEnabled() && pItem->IsVisible() ? CString("Switch") : CString();
+            return pItem->IsEnabled() && pItem->IsVisible() ? CExtAccess::LoadText(IDS_EXT_ACTION_SWITCH, "Switch") : CString();
         const BUTTON_t* pButton = Button(nChild);
-        return pButton != NULL && m_pWnd->IsButtonEnabled(pButton->m_nHitTest) ? CString("Press") : CString();
+        return pButton != NULL && m_pWnd->IsButtonEnabled(pButton->m_nHitTest) ? CExtAccess::LoadText(IDS_EXT_ACTION_PRESS, "Press") : CString();
     }
 
     void AccDoDefaultAction(long nChild) override

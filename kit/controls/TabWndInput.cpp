@@ -2,6 +2,7 @@
 // and buttons, smooth and page scrolling, hover and hover selection, the
 // close glyph and dragging items to new places.
 #include "controls/TabWnd.h"
+#include "cues/UiState.h"
 #include "controls/TabWndAccess.h"
 #include "controls/ControlClass.h"
 #include "menus/PopupMenuWnd.h"
@@ -163,6 +164,15 @@ LRESULT CExtTabWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (const LRESULT lResult = TabWndAccess::OnGetObject(this, wParam, lParam))
             return lResult;
         break;
+    case WM_UPDATEUISTATE:
+    case WM_QUERYUISTATE:
+    case WM_CHANGEUISTATE:
+    {
+        LRESULT lResult = 0;
+        if (CExtUiState::OnControlMessage(m_hWnd, m_dwUiState, message, wParam, lResult))
+            return lResult;
+        break;
+    }
     case WM_DESTROY:
         TabWndAccess::OnDestroy(this);
         ::KillTimer(m_hWnd, TIMER_SCROLL);

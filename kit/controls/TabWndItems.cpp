@@ -1,5 +1,6 @@
 // The tab strip's window class, creation, item list, selection and styles.
 #include "controls/TabWnd.h"
+#include "cues/UiState.h"
 #include "controls/TabWndAccess.h"
 #include "controls/ControlClass.h"
 #include "text/Mnemonic.h"
@@ -154,6 +155,7 @@ BOOL CExtTabWnd::PreCreateWindow(CREATESTRUCT& cs)
 void CExtTabWnd::PreSubclassWindow()
 {
     CWnd::PreSubclassWindow();
+    m_dwUiState = CExtUiState::FromParent(m_hWnd);
     if ((m_dwTrackFlags & TRACKF_CREATED) != 0)
         return;
     const DWORD dwStyle = GetStyle();

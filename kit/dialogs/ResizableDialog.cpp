@@ -1,6 +1,7 @@
 // CExtResizableDialog: Tab navigation across nested dialogs, button
 // mnemonics, focus restore and the child-dialog rules of Enter and Escape.
 #include "ResizableDialog.h"
+#include "cues/UiState.h"
 
 #include "controls/ExtButton.h"
 #include "text/Mnemonic.h"
@@ -154,6 +155,7 @@ void CExtResizableDialog::RdInit()
 {
     m_nDialogFlags = 0;
     m_hWndFocusToRestore = NULL;
+    m_dwUiState = 0;
     m_nNavigationFlags = g_bNestedTabNavigationDefault ? RNF_TAB_NAVIGATION : 0;
     m_nWsFlags |= WSF_GRIPPER_VISIBLE;
 }
@@ -162,6 +164,7 @@ void CExtResizableDialog::PreSubclassWindow()
 {
     CExtResizableDialogBase::PreSubclassWindow();
     m_nNavigationFlags &= (BYTE)~RNF_IN_SIZE_MOVE;
+    m_dwUiState = stat_HasStyle(m_hWnd, WS_CHILD) ? CExtUiState::FromParent(m_hWnd) : CExtUiState::InitialState();
     RegisterSpy(SPYF_MOUSE_MOVE | SPYF_NC_MOUSE_MOVE | SPYF_MOUSE_CLICK | SPYF_NC_MOUSE_CLICK | SPYF_CALL_WND_PROC |
                     SPYF_ANY_SECOND,
                 true);
@@ -277,6 +280,9 @@ BOOL CExtResizableDialog::PreTranslateMessage(MSG* pMsg)
         pMsg->message <= WM_KEYLAST && (pMsg->hwnd == hWnd || ::IsChild(hWnd, pMsg->hwnd)) &&
         ::IsWindowVisible(hWnd) && ::IsWindowEnabled(hWnd))
     {
+        CExtUiState::OnKeyboardInput(hWnd, *pMsg);
+        if (!::IsWindow(hWnd))
+            return TRUE;
         bool bConsumed = false;
         if (RdTranslateTab(pMsg, bConsumed))
             return bConsumed ? TRUE : FALSE;
@@ -325,6 +331,24 @@ LRESULT CExtResizableDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     case WM_DESTROY:
         m_nDialogFlags &= (BYTE)~RDF_IDLE_REFRESH;
         break;
+    case WM_UPDATEUISTATE:
+    case WM_QUERYUISTATE:
+    case WM_CHANGEUISTATE:
+    {
+        LRESULT lResult = 0;
+        if (CExtUiState::OnTopLevelMessage(hWnd, m_dwUiState, message, wParam, lResult))
+            return lResult;
+        break;
+    }
+    case WM_INITDIALOG:
+    {
+        // The controls of the template were made before the dialog had its
+        // state: they get it now.
+        const LRESULT lResult = CExtResizableDialogBase::WindowProc(message, wParam, lParam);
+        if (hWnd != NULL && ::IsWindow(hWnd) && (m_dwUiState & CExtUiState::g_dwAllFlags) != 0)
+            CExtUiState::ForwardToChildren(hWnd, MAKEWPARAM(UIS_SET, m_dwUiState & CExtUiState::g_dwAllFlags));
+        return lResult;
+    }
     default:
         break;
     }

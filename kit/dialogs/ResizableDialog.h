@@ -9,7 +9,9 @@
 //   - the mnemonic keys of push buttons focus them on key down and click
 //     them on key up;
 //   - the control that had the focus gets it back when the dialog does;
-//   - Enter and Escape do not end a dialog that is a child window.
+//   - Enter and Escape do not end a dialog that is a child window;
+//   - the keyboard cues of its controls stay hidden until the keyboard is
+//     used, when the system hides them.
 // A thread hook spy watches the thread's focus changes and sizing loops.
 #pragma once
 #include "Framework.h"
@@ -52,6 +54,10 @@ public:
     BYTE m_nDialogFlags;      // RDF_*
     HWND m_hWndFocusToRestore;
     BYTE m_nNavigationFlags;  // RNF_*
+    // The keyboard cues hidden in the dialog's tree (UISF_HIDEACCEL,
+    // UISF_HIDEFOCUS): a top-level dialog starts from the system's setting,
+    // a child dialog from its parent; the keyboard clears them.
+    DWORD m_dwUiState;
 
     void PreSubclassWindow() override;
     BOOL PreTranslateMessage(MSG* pMsg) override;

@@ -118,16 +118,11 @@ public:
         switch (IndexOf(nChild))
         {
         case CExtPopupMenuWnd::IDX_EXPAND:
-        {
-            CString str;
-            if (!g_ResourceManagerHolder->LoadString(str, IDS_EXT_MENU_EXPAND) || str.IsEmpty())
-                str = "Expand";
-            return str;
-        }
+            return CExtAccess::LoadText(IDS_EXT_MENU_EXPAND, "Expand");
         case CExtPopupMenuWnd::IDX_SCROLL_UP:
-            return CString("Scroll up");
+            return CExtAccess::LoadText(IDS_EXT_MENU_SCROLL_UP, "Scroll up");
         case CExtPopupMenuWnd::IDX_SCROLL_DOWN:
-            return CString("Scroll down");
+            return CExtAccess::LoadText(IDS_EXT_MENU_SCROLL_DOWN, "Scroll down");
         default:
             return CString();
         }
@@ -221,13 +216,13 @@ public:
     {
         const int nIndex = IndexOf(nChild);
         if (nIndex == CExtPopupMenuWnd::IDX_EXPAND)
-            return CString("Press");
+            return CExtAccess::LoadText(IDS_EXT_ACTION_PRESS, "Press");
         const MENUITEMDATA* pItem = Item(nChild);
         if (pItem == NULL || pItem->IsSeparator() || !pItem->m_bDisplayed)
             return CString();
         if (pItem->IsPopup())
-            return CString("Open");
-        return pItem->IsEnabled() ? CString("Execute") : CString();
+            return CExtAccess::LoadText(IDS_EXT_ACTION_OPEN, "Open");
+        return pItem->IsEnabled() ? CExtAccess::LoadText(IDS_EXT_ACTION_EXECUTE, "Execute") : CString();
     }
 
     void AccDoDefaultAction(long nChild) override

@@ -204,6 +204,7 @@ void CExtPopupMenuWnd::PaintItemDefault(CDC& dc, INT_PTR nIndex)
                            mi.m_nCmdID > 0 ? (UINT)mi.m_nCmdID : 0,
                            mi.m_bDefault ? (HFONT)pPM->m_FontBold.GetSafeHandle() : NULL);
     data.bSubMenuOpen = mi.IsPopup() && mi.m_pPopup != NULL && mi.m_pPopup->GetSafeHwnd() != NULL;
+    data.bHidePrefix = !AreUnderlinesShown();
     pPM->PaintMenuItem(dc, data);
 }
 
@@ -242,4 +243,33 @@ bool CExtPopupMenuWnd::OfferDrawing(UINT nMsg, void* pData, LRESULT& lResult)
     if (GetAllMenus().Find(pThis) == NULL)
         return false;
     return hWndMenu == NULL || ::IsWindow(hWndMenu);
+}
+
+bool CExtPopupMenuWnd::AreUnderlinesShown() const
+{
+    const CExtPopupMenuWnd* pTop = this;
+    while (pTop->m_pWndParentMenu != NULL)
+        pTop = pTop->m_pWndParentMenu;
+    return pTop->m_bUnderlinesShown;
+}
+
+void CExtPopupMenuWnd::ShowUnderlines()
+{
+    CExtPopupMenuWnd* pTop = this;
+    while (pTop->m_pWndParentMenu != NULL)
+        pTop = pTop->m_pWndParentMenu;
+    if (pTop->m_bUnderlinesShown)
+        return;
+    pTop->m_bUnderlinesShown = true;
+    // Every open menu of this sequence shows the change.
+    CTypedPtrList<CPtrList, CExtPopupMenuWnd*>& list = GetAllMenus();
+    for (POSITION pos = list.GetHeadPosition(); pos != NULL;)
+    {
+        CExtPopupMenuWnd* pMenu = list.GetNext(pos);
+        const CExtPopupMenuWnd* pMenuTop = pMenu;
+        while (pMenuTop->m_pWndParentMenu != NULL)
+            pMenuTop = pMenuTop->m_pWndParentMenu;
+        if (pMenuTop == pTop && pMenu->GetSafeHwnd() != NULL)
+            ::InvalidateRect(pMenu->GetSafeHwnd(), NULL, FALSE);
+    }
 }

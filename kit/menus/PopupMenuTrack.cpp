@@ -1,6 +1,7 @@
 // CExtPopupMenuWnd: showing a menu sequence, its levels and its window,
 // and ending it with the delivery of the chosen command.
 #include "PopupMenuWnd.h"
+#include "cues/UiState.h"
 #include "PopupMenuAccess.h"
 #include "SoundPlayer.h"
 #include "commands/CmdManager.h"
@@ -212,6 +213,8 @@ bool CExtPopupMenuWnd::TrackShow(UINT nFlags, int x, int y, const RECT* pExclude
     m_pCookie = pCookie;
     m_bCookieIsObject = bCookieIsObject;
     m_dwTrackFlags = nFlags;
+    // TMF_SELECT_ANY is what every keyboard opener asks for.
+    m_bUnderlinesShown = (nFlags & TMF_SELECT_ANY) != 0 || CExtUiState::AreMenuUnderlinesShown();
     m_bTopLevel = true;
     if ((nFlags & (TMF_WAIT_MODE | TMF_FREE_FLOATING)) == 0)
         UpdateCmdUI();

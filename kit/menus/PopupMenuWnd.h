@@ -356,6 +356,14 @@ public:
     // picture is shown at once (the frames of an animation leave the
     // selection out).
     bool ShowsFinishedPicture() const { return m_bAnimFinished || m_nAnimationType == -1; }
+    // Whether the sequence this menu belongs to underlines the mnemonics: a
+    // menu opened from the keyboard does, one opened with the mouse follows
+    // the system's setting until a key is pressed in it. Kept by the top
+    // menu of the sequence.
+    bool AreUnderlinesShown() const;
+    // A key was pressed in the sequence: its menus underline from now on
+    // (the open ones are repainted).
+    void ShowUnderlines();
 
     // --- the window ---------------------------------------------------------------
     void PaintContent(CDC& dc, bool bBuffered) override;
@@ -375,6 +383,7 @@ public:
     HWND m_hWndCmdReceiver = NULL;
     CExtPopupMenuWnd* m_pWndParentMenu = NULL;
     DWORD m_dwTrackFlags = 0;
+    bool m_bUnderlinesShown = true; // read from the top menu of a sequence
     int m_nCurIndex = -1;
     CPoint m_ptTrack = CPoint(0, 0);
     CRect m_rcExclude = CRect(0, 0, 0, 0);

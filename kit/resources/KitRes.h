@@ -53,6 +53,17 @@
 // Name of the expand button at the foot of a collapsed popup menu, as
 // screen readers read it.
 #define IDS_EXT_MENU_EXPAND 30403
+// Names of the scroll areas of a scrolling popup menu, and the default
+// actions of menu items, push buttons, check boxes and tab items, as screen readers
+// read them.
+#define IDS_EXT_MENU_SCROLL_UP 30404
+#define IDS_EXT_MENU_SCROLL_DOWN 30405
+#define IDS_EXT_ACTION_EXECUTE 30406
+#define IDS_EXT_ACTION_OPEN 30407
+#define IDS_EXT_ACTION_PRESS 30408
+#define IDS_EXT_ACTION_SWITCH 30409
+#define IDS_EXT_ACTION_CHECK 30410
+#define IDS_EXT_ACTION_UNCHECK 30411
 
 // Close glyph of tab items: four 16 by 16 cells (64 by 16, 24 bits),
 // magenta transparent.

@@ -233,6 +233,11 @@ public:
     // when there is none); "&&" stands for one "&"; later single marks are
     // dropped too and a "&" at the very end is ignored.
     static CString StripMnemonic(LPCSTR lpszText, int& nMnemonic);
+    // DrawText of a text with mnemonic marks; with bHidePrefix (the window's
+    // keyboard cues are hidden) the mnemonic is drawn without its underline.
+    // The marks are taken out here rather than left to DT_HIDEPREFIX, which
+    // not every system's DrawText honours; the picture is the same.
+    static int DrawMnemonicText(CDC& dc, LPCSTR lpszText, LPRECT prc, UINT nFormat, bool bHidePrefix);
     // Splits rcArea into the content and the drop-down part (empty without
     // one), whose arrow glyph is cxArrow wide (horizontal) or cyArrow high
     // (vertical); the two share one pixel column or row.

@@ -92,7 +92,7 @@ void CExtPaintManagerXP::PaintMenuItem(CDC& dc, PAINTMENUITEMDATA& data)
     CRect rcLine(rcText.left, rcText.top, rcText.right, rcText.top + sizeText.cy);
     if (data.strExtra[0] == '\0')
         rcLine.OffsetRect(0, (rcText.Height() - sizeText.cy) / 2);
-    dc.DrawText(data.strText, -1, &rcLine, DT_SINGLELINE | nRtlFlags);
+    DrawMnemonicText(dc, data.strText, &rcLine, DT_SINGLELINE | nRtlFlags, data.bHidePrefix);
     if (data.strExtra[0] != '\0')
     {
         CFont* pTextFont = dc.SelectObject(&m_FontNormal);

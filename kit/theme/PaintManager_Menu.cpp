@@ -98,7 +98,7 @@ void CExtPaintManager::PaintMenuItem(CDC& dc, PAINTMENUITEMDATA& data)
     const COLORREF clrOld = dc.SetTextColor(clrText);
     CFont* pOldFont = dc.SelectObject(data.hTextFont != NULL ? CFont::FromHandle(data.hTextFont) : &m_FontNormal);
     const UINT nRtl = bRtl ? (DT_RIGHT | DT_RTLREADING) : 0;
-    dc.DrawText(data.strText, -1, &rcText, DT_SINGLELINE | DT_VCENTER | nRtl);
+    DrawMnemonicText(dc, data.strText, &rcText, DT_SINGLELINE | DT_VCENTER | nRtl, data.bHidePrefix);
     if (data.strAccel[0] != '\0')
     {
         CRect rcAccel(rcText);

@@ -40,7 +40,7 @@ struct PAINTMENUITEMDATA
           pIcon(pIconIn), nSysCmd(nSysCmdIn), hTextFont(hTextFontIn), bPopup(bPopupIn), bSelected(bSelectedIn),
           bChecked(bCheckedIn), bRadio(bRadioIn), bIndeterminate(bIndeterminateIn), bEnabled(bEnabledIn),
           bRarelyUsed(bRarelyUsedIn), bNoRowBackground(false), bArrowGlyph(false), bSplitPopup(false),
-          bSubMenuOpen(false)
+          bSubMenuOpen(false), bHidePrefix(false)
     {
         ::SetRectEmpty(&rcInplaceEdit);
     }
@@ -69,6 +69,7 @@ struct PAINTMENUITEMDATA
     bool bArrowGlyph : 1;     // a kit glyph instead of the arrow character
     bool bSplitPopup : 1;     // the arrow part is a button of its own
     bool bSubMenuOpen : 1;
+    bool bHidePrefix : 1;     // the mnemonic is drawn without its underline
     RECT rcInplaceEdit;       // empty: no in-place edit box
     CString strInplaceEdit;
     COLORREF clrIconMono = COLORREF(-1L);

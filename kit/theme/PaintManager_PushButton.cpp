@@ -32,7 +32,7 @@ CExtPaintManager::PAINTPUSHBUTTONDATA::PAINTPUSHBUTTONDATA(CObject* pSource_, bo
       bSplitMenu(false), bHideMenuArrow(false), bMenuPartPressed(false), bMultiLine(false),
       clrTextDisabled(COLORREF(-1L)), clrTextNormal(COLORREF(-1L)), clrTextHot(COLORREF(-1L)),
       clrTextPressed(COLORREF(-1L)), clrIconMono(COLORREF(-1L)), clrFace(COLORREF(-1L)), nContentAlign(0),
-      bRtlLayout(false), bRtlReading(false)
+      bRtlLayout(false), bRtlReading(false), bHidePrefix(false)
 {
     if ((nTextAlign & 0x01) != 0)
         nContentAlign = 1;
@@ -148,6 +148,15 @@ HFONT stat_CreateTurnedFont(HFONT hFont)
     return ::CreateFontIndirect(&lf);
 }
 } // namespace
+
+int CExtPaintManager::DrawMnemonicText(CDC& dc, LPCSTR lpszText, LPRECT prc, UINT nFormat, bool bHidePrefix)
+{
+    if (!bHidePrefix || (nFormat & DT_NOPREFIX) != 0 || lpszText == NULL || ::strchr(lpszText, '&') == NULL)
+        return dc.DrawText(lpszText, -1, prc, nFormat);
+    int nMnemonic = -1;
+    const CString strPlain = StripMnemonic(lpszText, nMnemonic);
+    return dc.DrawText((LPCSTR)strPlain, strPlain.GetLength(), prc, nFormat | DT_NOPREFIX);
+}
 
 CString CExtPaintManager::StripMnemonic(LPCSTR lpszText, int& nMnemonic)
 {
@@ -265,7 +274,7 @@ void CExtPaintManager::PaintPushButtonText(CDC& dc, RECT& rcText, PAINTPUSHBUTTO
             nAlignFlags |= DT_VCENTER;
             break;
         }
-        dc.DrawText(data.strText, -1, &rcMeasure, nAlignFlags | nLineFlags);
+        DrawMnemonicText(dc, data.strText, &rcMeasure, nAlignFlags | nLineFlags, data.bHidePrefix);
     }
     else
     {
@@ -303,7 +312,7 @@ void CExtPaintManager::PaintPushButtonText(CDC& dc, RECT& rcText, PAINTPUSHBUTTO
         rcBox.OffsetRect(1, 0);
         CRect rcDraw(rcBox.right, rcBox.top, rcBox.right + rcBox.Height(), rcBox.top + rcBox.Width());
         dc.DrawText((LPCSTR)strPlain, strPlain.GetLength(), &rcDraw, DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX);
-        if (nMnemonic >= 0 && nMnemonic < strPlain.GetLength())
+        if (nMnemonic >= 0 && nMnemonic < strPlain.GetLength() && !data.bHidePrefix)
         {
             SIZE sizeBefore = {0, 0}, sizeWith = {0, 0};
             AfxGetTextExtentPoint32A(dc.GetSafeHdc(), (LPCSTR)strPlain, nMnemonic, &sizeBefore);

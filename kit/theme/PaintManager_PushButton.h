@@ -64,4 +64,7 @@ struct CExtPaintManager::PAINTPUSHBUTTONDATA
 
     bool bRtlLayout : 1;  // the drop-down part is on the left
     bool bRtlReading : 1; // the caption is measured right-to-left
+    // The keyboard cues of the window are hidden: the caption's mnemonic is
+    // drawn without its underline (the "&" still marks it).
+    bool bHidePrefix : 1;
 };

@@ -54,6 +54,7 @@ void CExtPaintManager::PaintTabItem(CDC& dc, const RECT& rcItemsArea, bool bTopL
     item.pFont = pFont;
     item.sText = sText;
     item.bEnabled = true;
+    item.bHidePrefix = false;
     item.nCloseState = 4;
 
     // The item, when the source is a tab strip and the index one of its
@@ -63,6 +64,7 @@ void CExtPaintManager::PaintTabItem(CDC& dc, const RECT& rcItemsArea, bool bTopL
     if (pQuery != NULL)
     {
         bIconsHidden = pQuery->TabPaintAreIconsHidden();
+        item.bHidePrefix = pQuery->TabPaintIsPrefixHidden();
         const int nIndex = (int)nItemIndex;
         if (nItemIndex >= 0 && (LPARAM)nIndex == nItemIndex && nIndex < pQuery->TabPaintGetItemCount())
         {
@@ -220,7 +222,7 @@ void CExtPaintManager::PaintTabItemResolved(CDC& dc, const TAB_ITEM_PAINT_t& ite
                 if (T.Width() >= rcMeasure.Width())
                     nFormat |= DT_CENTER;
             }
-            dc.DrawText(item.sText, -1, &T, nFormat);
+            DrawMnemonicText(dc, item.sText, &T, nFormat, item.bHidePrefix);
         }
         else
         {
@@ -256,7 +258,7 @@ void CExtPaintManager::PaintTabItemResolved(CDC& dc, const TAB_ITEM_PAINT_t& ite
                 AfxExtTextOutA(dc.GetSafeHdc(), x, yStart, ETO_CLIPPED, &T, strDrawn, strDrawn.GetLength(), NULL);
             }
             ::SetTextAlign(dc.GetSafeHdc(), nOldAlign);
-            if (nMnemonic >= 0 && nMnemonic < strDrawn.GetLength())
+            if (nMnemonic >= 0 && nMnemonic < strDrawn.GetLength() && !item.bHidePrefix)
             {
                 SIZE sizeBefore = {0, 0}, sizeWith = {0, 0};
                 AfxGetTextExtentPoint32A(dc.GetSafeHdc(), strDrawn, nMnemonic, &sizeBefore);

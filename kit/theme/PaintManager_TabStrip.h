@@ -32,6 +32,9 @@ public:
     // states) and its rectangle in client coordinates; NULL when the item
     // shows none.
     virtual CExtCmdIcon* TabPaintGetItemCloseGlyph(int nIndex, int& nState, RECT& rcGlyph) = 0;
+    // The strip's keyboard cues are hidden: mnemonics are drawn without
+    // their underline.
+    virtual bool TabPaintIsPrefixHidden() const { return false; }
 
     // The interface of a drawing source, or NULL.
     static CExtTabStripPaintQuery* FromSource(CObject* pSource)
@@ -47,6 +50,7 @@ struct CExtPaintManager::TAB_ITEM_PAINT_t
     RECT rcItem;
     bool bTopLeft, bHorizontal, bSelected, bCenteredText, bGroupedMode, bInGroupActive, bInvertedVerticalText;
     bool bEnabled;
+    bool bHidePrefix; // the mnemonic is drawn without its underline
     int cxText, cyText;
     CFont* pFont;
     const char* sText;

@@ -105,6 +105,51 @@ TEST_F(ButtonAccessTest, RoleStateNameAndShortcutOfEachKind)
     }
 }
 
+// The default actions come from the kit's string tables: read here in
+// German, for each kind of button and for a tab of a strip.
+TEST_F(ButtonAccessTest, ActionsAreInTheKitsLanguage)
+{
+    const LANGID nOld = g_ResourceManagerHolder->GetLangID();
+    const bool bOldCustom = g_ResourceManagerHolder->IsCustomLanguage();
+    g_ResourceManagerHolder->SetCustomLanguage(true);
+    g_ResourceManagerHolder->SetLangID(0x0407);
+    CExtButton* pPush = Make("&Save", BS_PUSHBUTTON);
+    CExtButton* pChecked = Make("&Wrap lines", BS_AUTOCHECKBOX);
+    CExtButton* pUnchecked = Make("&Bold", BS_AUTOCHECKBOX);
+    CExtButton* pMenu = Make("&Options", BS_PUSHBUTTON);
+    pMenu->m_menu.CreatePopupMenu();
+    pMenu->m_menu.AppendMenu(MF_STRING, 1, "&First");
+    pChecked->SetCheck(BST_CHECKED);
+    CExtTabWnd tab;
+    const RECT rcTab = {150, 10, 390, 40};
+    ASSERT_TRUE(tab.Create(CWnd::FromHandle(m_hHost), rcTab, 300, WS_CHILD | WS_VISIBLE, CExtTabWnd::TWS_ORIENT_TOP));
+    tab.ItemInsert("&First", NULL, 0, -1, 0, true);
+    const struct
+    {
+        HWND hWnd;
+        long nChild;
+        const wchar_t* lpszAction; // read back in the active code page
+    } cases[] = {
+        {pPush->GetSafeHwnd(), 0, L"Dr\u00FCcken"},
+        {pChecked->GetSafeHwnd(), 0, L"Deaktivieren"},
+        {pUnchecked->GetSafeHwnd(), 0, L"Aktivieren"},
+        {pMenu->GetSafeHwnd(), 0, L"\u00D6ffnen"},
+        {tab.GetSafeHwnd(), 1, L"Wechseln"},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string strAction = CString(c.lpszAction).GetString();
+        SCOPED_TRACE(strAction);
+        IAccessible* pAcc = ReadClient(c.hWnd);
+        ASSERT_TRUE(pAcc != NULL);
+        EXPECT_EQ(strAction, Action(pAcc, c.nChild));
+        pAcc->Release();
+    }
+    tab.DestroyWindow();
+    g_ResourceManagerHolder->SetLangID(nOld);
+    g_ResourceManagerHolder->SetCustomLanguage(bOldCustom);
+}
+
 TEST_F(ButtonAccessTest, DefaultActionClicksAndRaisesStateChange)
 {
     CExtButton* pCheck = Make("&Wrap lines", BS_AUTOCHECKBOX);

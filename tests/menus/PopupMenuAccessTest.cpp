@@ -183,27 +183,37 @@ TEST_F(PopupMenuAccessTest, ScrollingMenuShowsItsScrollAreasAndHidesRowsOutOfVie
     pAcc->Release();
 }
 
-TEST_F(PopupMenuAccessTest, ExpandButtonIsNamedInTheKitsLanguage)
+TEST_F(PopupMenuAccessTest, NamesAndActionsAreInTheKitsLanguage)
 {
     const LANGID nOld = g_ResourceManagerHolder->GetLangID();
     const bool bOldCustom = g_ResourceManagerHolder->IsCustomLanguage();
     g_ResourceManagerHolder->SetCustomLanguage(true);
+    // The expand button's name and action, a command's and a sub-menu's
+    // action (child 1 is "&Alpha", 5 "&Sub", 8 the expand button).
     struct CASE_t
     {
         LANGID nLang;
-        const wchar_t* lpszName; // read back in the active code page
+        // read back in the active code page
+        const wchar_t* lpszExpand;
+        const wchar_t* lpszPress;
+        const wchar_t* lpszExecute;
+        const wchar_t* lpszOpen;
     };
-    for (const CASE_t& c :
-         {CASE_t{0x0409, L"Expand"}, CASE_t{0x0407, L"Erweitern"}, CASE_t{0x040C, L"D\u00E9velopper"}})
+    for (const CASE_t& c : {CASE_t{0x0409, L"Expand", L"Press", L"Execute", L"Open"},
+                            CASE_t{0x0407, L"Erweitern", L"Dr\u00FCcken", L"Ausf\u00FChren", L"\u00D6ffnen"},
+                            CASE_t{0x040C, L"D\u00E9velopper", L"Appuyer", L"Ex\u00E9cuter", L"Ouvrir"}})
     {
-        const std::string strName = CString(c.lpszName).GetString();
-        SCOPED_TRACE(strName);
+        const auto A = [](const wchar_t* lpsz) { return std::string(CString(lpsz).GetString()); };
+        SCOPED_TRACE(A(c.lpszExpand));
         g_ResourceManagerHolder->SetLangID(c.nLang);
         CTestMenu* pMenu = Open(kKbd);
         ASSERT_TRUE(pMenu != NULL);
         IAccessible* pAcc = ReadMenu(pMenu->GetSafeHwnd());
         ASSERT_TRUE(pAcc != NULL);
-        EXPECT_EQ(strName, acctest::Name(pAcc, 8, &IAccessible::get_accName));
+        EXPECT_EQ(A(c.lpszExpand), acctest::Name(pAcc, 8, &IAccessible::get_accName));
+        EXPECT_EQ(A(c.lpszPress), acctest::Name(pAcc, 8, &IAccessible::get_accDefaultAction));
+        EXPECT_EQ(A(c.lpszExecute), acctest::Name(pAcc, 1, &IAccessible::get_accDefaultAction));
+        EXPECT_EQ(A(c.lpszOpen), acctest::Name(pAcc, 5, &IAccessible::get_accDefaultAction));
         pAcc->Release();
         CExtPopupMenuWnd::CancelMenuTracking();
         PumpPending();
