@@ -292,7 +292,8 @@ BOOL CGalleryDlg::OnInitDialog()
     SetUpContainer();
     // A fixed place with room below and to the right for the menu.
     ::SetWindowPos(m_hWnd, NULL, 24, 24, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    if (m_options.m_bHover || m_options.m_bPressed || m_options.m_bMenuOpen || m_options.IsShot())
+    if (m_options.m_bHover || m_options.m_bPressed || m_options.m_bMenuOpen || m_options.m_bGripper ||
+        m_options.IsShot())
         SetTimer(kFreezeTimer, kFreezeStepMs, NULL);
     // The "Focused" button shows the focus.
     GotoDlgCtrl(&m_btnFocused);
@@ -349,6 +350,10 @@ void CGalleryDlg::OnTimer(UINT_PTR nIDEvent)
         ::SetForegroundWindow(m_hWnd);
         ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
         FreezeButtonStates();
+        // The gripper made at WM_INITDIALOG is hidden on this fixed-size
+        // dialog; a request after it shows it.
+        if (m_options.m_bGripper)
+            ShowResizingGripper(true);
         if (m_options.m_bHover)
             HoverTabItem();
         break;

@@ -21,6 +21,9 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
+    // The gallery shows the kit's dialogs as a right-to-left user interface
+    // has them: mirrored whenever the resource manager says right to left.
+    bool IsLayoutMirroringAllowed() override { return true; }
 
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnMenuCommand(UINT nID);
