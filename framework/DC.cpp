@@ -1,4 +1,5 @@
 #include "DC.h"
+#include "GdiText.h"
 #include "Exceptions.h"
 #include "GdiHandleMap.h"
 #include "Wnd.h"
@@ -854,7 +855,7 @@ BOOL CDC::DrawState(CPoint pt, CSize size, LPCTSTR lpszText, UINT nFlags, BOOL b
 {
     if (lpszText == NULL)
         return FALSE;
-    return ::DrawStateA(m_hDC, hBrush, NULL, (LPARAM)lpszText, (WPARAM)nTextLen, pt.x, pt.y, size.cx, size.cy,
+    return AfxDrawStateA(m_hDC, hBrush, NULL, (LPARAM)lpszText, (WPARAM)nTextLen, pt.x, pt.y, size.cx, size.cy,
                         (nFlags & ~DRAWSTATE_TYPEMASK) | (bPrefixText ? DST_PREFIXTEXT : DST_TEXT));
 }
 
@@ -899,7 +900,7 @@ void CDC::FillSolidRect(LPCRECT lpRect, COLORREF clr)
         }
     }
     COLORREF clrOld = ::SetBkColor(m_hDC, clr);
-    ::ExtTextOutA(m_hDC, 0, 0, ETO_OPAQUE, &rect, NULL, 0, NULL);
+    AfxExtTextOutA(m_hDC, 0, 0, ETO_OPAQUE, &rect, NULL, 0, NULL);
     if (clrOld != CLR_INVALID)
         ::SetBkColor(m_hDC, clrOld);
 }
@@ -1070,7 +1071,7 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR lpszString, int nCount)
 {
     if (lpszString == NULL && nCount != 0)
         return FALSE;
-    return ::TextOutA(m_hDC, x, y, lpszString != NULL ? lpszString : "", stat_Length(lpszString, nCount));
+    return AfxTextOutA(m_hDC, x, y, lpszString != NULL ? lpszString : "", stat_Length(lpszString, nCount));
 }
 
 BOOL CDC::TextOut(int x, int y, const CString& str)
@@ -1083,7 +1084,7 @@ BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, LPCTSTR lpszSt
 {
     if (lpszString == NULL)
         nCount = 0;
-    return ::ExtTextOutA(m_hDC, x, y, nOptions, lpRect, lpszString, nCount, lpDxWidths);
+    return AfxExtTextOutA(m_hDC, x, y, nOptions, lpRect, lpszString, nCount, lpDxWidths);
 }
 
 BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, const CString& str, LPINT lpDxWidths)
@@ -1096,7 +1097,7 @@ CSize CDC::TabbedTextOut(int x, int y, LPCTSTR lpszString, int nCount, int nTabP
 {
     if (lpszString == NULL)
         return CSize(0, 0);
-    LONG l = ::TabbedTextOutA(m_hDC, x, y, lpszString, stat_Length(lpszString, nCount), nTabPositions,
+    LONG l = AfxTabbedTextOutA(m_hDC, x, y, lpszString, stat_Length(lpszString, nCount), nTabPositions,
                               lpnTabStopPositions, nTabOrigin);
     return CSize((short)LOWORD(l), (short)HIWORD(l));
 }
@@ -1105,7 +1106,7 @@ int CDC::DrawText(LPCTSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat)
 {
     if (lpszString == NULL || lpRect == NULL)
         return 0;
-    return ::DrawTextA(m_hDC, lpszString, nCount, lpRect, nFormat & ~(UINT)DT_MODIFYSTRING);
+    return AfxDrawTextA(m_hDC, lpszString, nCount, lpRect, nFormat & ~(UINT)DT_MODIFYSTRING);
 }
 
 int CDC::DrawText(const CString& str, LPRECT lpRect, UINT nFormat)
@@ -1118,7 +1119,7 @@ int CDC::DrawTextEx(LPCTSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat,
     if (lpszString == NULL || lpRect == NULL)
         return 0;
     // Without DT_MODIFYSTRING the text is only read.
-    return ::DrawTextExA(m_hDC, const_cast<LPSTR>(lpszString), nCount, lpRect, nFormat & ~(UINT)DT_MODIFYSTRING,
+    return AfxDrawTextExA(m_hDC, const_cast<LPSTR>(lpszString), nCount, lpRect, nFormat & ~(UINT)DT_MODIFYSTRING,
                          lpDTParams);
 }
 
@@ -1131,7 +1132,7 @@ CSize CDC::GetTextExtent(LPCTSTR lpszString, int nCount) const
 {
     SIZE size = {0, 0};
     if (lpszString != NULL)
-        ::GetTextExtentPoint32A(m_hAttribDC, lpszString, stat_Length(lpszString, nCount), &size);
+        AfxGetTextExtentPoint32A(m_hAttribDC, lpszString, stat_Length(lpszString, nCount), &size);
     return size;
 }
 
@@ -1144,7 +1145,7 @@ CSize CDC::GetOutputTextExtent(LPCTSTR lpszString, int nCount) const
 {
     SIZE size = {0, 0};
     if (lpszString != NULL)
-        ::GetTextExtentPoint32A(m_hDC, lpszString, stat_Length(lpszString, nCount), &size);
+        AfxGetTextExtentPoint32A(m_hDC, lpszString, stat_Length(lpszString, nCount), &size);
     return size;
 }
 

@@ -108,7 +108,10 @@ BOOL CDialog::CreateDlgIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWn
         hInst = AfxGetInstanceHandle();
 
     // The framework's font rule: a template without a font gets the system's
-    // dialog font; on a DBCS system the old 8-point faces get the system's size.
+    // dialog font; on a double-byte system the old 8-point faces get the
+    // system's size. UTF-8 as the active code page also reports a DBCS system,
+    // but it has no double-byte font to make room for: the template's font
+    // and the dialog's size stay as they are.
     HGLOBAL hTemplate = NULL;
     CString strFace;
     WORD wSize = 0;
@@ -118,7 +121,7 @@ BOOL CDialog::CreateDlgIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWn
     {
         bSetSystemFont = TRUE;
     }
-    else if (::GetSystemMetrics(SM_DBCSENABLED) && wSize == 8 &&
+    else if (::GetSystemMetrics(SM_DBCSENABLED) && ::GetACP() != CP_UTF8 && wSize == 8 &&
              (::strcmp(strFace, "MS Shell Dlg") == 0 || strFace.CompareNoCase("MS Sans Serif") == 0 ||
               strFace.CompareNoCase("Helv") == 0))
     {

@@ -15,6 +15,7 @@
 #include "CmdTarget.h"
 #include "Wnd.h"
 #include "DC.h"
+#include "GdiText.h"
 #include "Menu.h"
 #include "Controls.h"
 #include "WinApp.h"

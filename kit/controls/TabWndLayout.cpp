@@ -157,7 +157,7 @@ SIZE CExtTabWnd::TAB_ITEM_INFO::Measure(CDC* pDC)
         wnd.CreateItemFontOfWeight(font, bBoldFont, TWS_ORIENT_TOP);
         HGDIOBJ hOld = ::SelectObject(pDC->GetSafeHdc(), font.GetSafeHandle());
         RECT rc = {0, 0, 0, 0};
-        ::DrawTextA(pDC->GetSafeHdc(), sText, -1, &rc, DT_SINGLELINE | DT_CALCRECT);
+        AfxDrawTextA(pDC->GetSafeHdc(), sText, -1, &rc, DT_SINGLELINE | DT_CALCRECT);
         ::SelectObject(pDC->GetSafeHdc(), hOld);
         SIZE s = {rc.right - rc.left, rc.bottom - rc.top};
         return s;

@@ -15,7 +15,7 @@ CSize stat_MeasureText(HFONT hFont, LPCTSTR lpszText, UINT nFormat)
         return CSize(0, 0);
     HGDIOBJ hOld = ::SelectObject(hDC, hFont != NULL ? (HGDIOBJ)hFont : ::GetStockObject(DEFAULT_GUI_FONT));
     RECT rc = {0, 0, 0, 0};
-    ::DrawTextA(hDC, lpszText, -1, &rc, nFormat | DT_CALCRECT);
+    AfxDrawTextA(hDC, lpszText, -1, &rc, nFormat | DT_CALCRECT);
     ::SelectObject(hDC, hOld);
     ::ReleaseDC(NULL, hDC);
     return CSize(rc.right - rc.left, rc.bottom - rc.top);

@@ -163,7 +163,7 @@ CSize CExtPopupMenuTipWnd::CalcTipSize(CDC& dc, LPCTSTR lpszText)
     const HGDIOBJ hOld = ::SelectObject(dc.GetSafeHdc(), pFont->GetSafeHandle());
     RECT rcText = {0, 0, 0, 0};
     const CString sText = lpszText != NULL ? lpszText : "";
-    ::DrawTextA(dc.GetSafeHdc(), sText, sText.GetLength(), &rcText, DT_CALCRECT | DT_NOPREFIX);
+    AfxDrawTextA(dc.GetSafeHdc(), sText, sText.GetLength(), &rcText, DT_CALCRECT | DT_NOPREFIX);
     ::SelectObject(dc.GetSafeHdc(), hOld);
     const int n = GetShadowSize();
     return CSize(rcText.right - rcText.left + m_rcTextMargins.left + m_rcTextMargins.right + n,
@@ -299,7 +299,7 @@ void CExtPopupMenuTipWnd::PaintTipInto(CDC& dc, const CRect&)
     const HGDIOBJ hOldFont = ::SelectObject(hDC, pFont->GetSafeHandle());
     const int nOldMode = ::SetBkMode(hDC, TRANSPARENT);
     const COLORREF clrOld = ::SetTextColor(hDC, clrText);
-    ::DrawTextA(hDC, m_sText, m_sText.GetLength(), &rcText, DT_VCENTER);
+    AfxDrawTextA(hDC, m_sText, m_sText.GetLength(), &rcText, DT_VCENTER);
     ::SetTextColor(hDC, clrOld);
     ::SetBkMode(hDC, nOldMode);
     ::SelectObject(hDC, hOldFont);

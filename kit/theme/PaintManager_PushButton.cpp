@@ -230,7 +230,7 @@ void CExtPaintManager::PaintPushButtonText(CDC& dc, RECT& rcText, PAINTPUSHBUTTO
             // which is what DT_CALCRECT would answer, at a fraction of the
             // cost.
             SIZE sizeText = {0, 0};
-            ::GetTextExtentPoint32A(dc.GetSafeHdc(), data.strText, (int)::strlen(data.strText), &sizeText);
+            AfxGetTextExtentPoint32A(dc.GetSafeHdc(), data.strText, (int)::strlen(data.strText), &sizeText);
             rcMeasure.SetRect(0, 0, sizeText.cx, sizeText.cy);
         }
         else
@@ -274,7 +274,7 @@ void CExtPaintManager::PaintPushButtonText(CDC& dc, RECT& rcText, PAINTPUSHBUTTO
         int nMnemonic = -1;
         const CString strPlain = StripMnemonic(data.strText, nMnemonic);
         SIZE sizeText = {0, 0};
-        ::GetTextExtentPoint32A(dc.GetSafeHdc(), (LPCSTR)strPlain, strPlain.GetLength(), &sizeText);
+        AfxGetTextExtentPoint32A(dc.GetSafeHdc(), (LPCSTR)strPlain, strPlain.GetLength(), &sizeText);
         CRect rcBox(rc.left, rc.top, rc.left + sizeText.cy, rc.top + sizeText.cx);
         const int dx = rc.Width() - rcBox.Width(), dy = rc.Height() - rcBox.Height();
         switch (data.nTextAlign & 0x03)
@@ -305,8 +305,8 @@ void CExtPaintManager::PaintPushButtonText(CDC& dc, RECT& rcText, PAINTPUSHBUTTO
         if (nMnemonic >= 0 && nMnemonic < strPlain.GetLength())
         {
             SIZE sizeBefore = {0, 0}, sizeWith = {0, 0};
-            ::GetTextExtentPoint32A(dc.GetSafeHdc(), (LPCSTR)strPlain, nMnemonic, &sizeBefore);
-            ::GetTextExtentPoint32A(dc.GetSafeHdc(), (LPCSTR)strPlain, nMnemonic + 1, &sizeWith);
+            AfxGetTextExtentPoint32A(dc.GetSafeHdc(), (LPCSTR)strPlain, nMnemonic, &sizeBefore);
+            AfxGetTextExtentPoint32A(dc.GetSafeHdc(), (LPCSTR)strPlain, nMnemonic + 1, &sizeWith);
             TEXTMETRIC tm;
             if (!::GetTextMetrics(dc.GetSafeHdc(), &tm))
                 tm.tmAscent = sizeText.cy * 3 / 4;

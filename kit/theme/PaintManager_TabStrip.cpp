@@ -250,28 +250,28 @@ void CExtPaintManager::PaintTabItemResolved(CDC& dc, const TAB_ITEM_PAINT_t& ite
             }
             T.OffsetRect(item.bInvertedVerticalText ? item.cyText / 2 : -item.cyText / 2, 0);
             SIZE sizeText = {0, 0};
-            ::GetTextExtentPoint32A(dc.GetSafeHdc(), strDrawn, strDrawn.GetLength(), &sizeText);
+            AfxGetTextExtentPoint32A(dc.GetSafeHdc(), strDrawn, strDrawn.GetLength(), &sizeText);
             const UINT nOldAlign = ::GetTextAlign(dc.GetSafeHdc());
             const CPoint ptCenter = T.CenterPoint();
             int x = ptCenter.x, yStart;
             if (item.bCenteredText)
             {
                 ::SetTextAlign(dc.GetSafeHdc(), TA_BASELINE | TA_CENTER);
-                ::ExtTextOutA(dc.GetSafeHdc(), x, ptCenter.y, ETO_CLIPPED, &T, strDrawn, strDrawn.GetLength(), NULL);
+                AfxExtTextOutA(dc.GetSafeHdc(), x, ptCenter.y, ETO_CLIPPED, &T, strDrawn, strDrawn.GetLength(), NULL);
                 yStart = item.bInvertedVerticalText ? ptCenter.y + sizeText.cx / 2 : ptCenter.y - sizeText.cx / 2;
             }
             else
             {
                 ::SetTextAlign(dc.GetSafeHdc(), TA_BASELINE);
                 yStart = item.bInvertedVerticalText ? T.top + item.cxText - 4 : T.top + 4;
-                ::ExtTextOutA(dc.GetSafeHdc(), x, yStart, ETO_CLIPPED, &T, strDrawn, strDrawn.GetLength(), NULL);
+                AfxExtTextOutA(dc.GetSafeHdc(), x, yStart, ETO_CLIPPED, &T, strDrawn, strDrawn.GetLength(), NULL);
             }
             ::SetTextAlign(dc.GetSafeHdc(), nOldAlign);
             if (nMnemonic >= 0 && nMnemonic < strDrawn.GetLength())
             {
                 SIZE sizeBefore = {0, 0}, sizeWith = {0, 0};
-                ::GetTextExtentPoint32A(dc.GetSafeHdc(), strDrawn, nMnemonic, &sizeBefore);
-                ::GetTextExtentPoint32A(dc.GetSafeHdc(), strDrawn, nMnemonic + 1, &sizeWith);
+                AfxGetTextExtentPoint32A(dc.GetSafeHdc(), strDrawn, nMnemonic, &sizeBefore);
+                AfxGetTextExtentPoint32A(dc.GetSafeHdc(), strDrawn, nMnemonic + 1, &sizeWith);
                 // Just below the baseline: the characters' feet face left in
                 // text that runs down, right in text that runs up.
                 if (item.bInvertedVerticalText)

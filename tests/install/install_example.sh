@@ -3,7 +3,9 @@
 # examples/resizable-demo out of the source tree, configures and builds it
 # against the prefix with find_package(Quarvel) and the same toolchain, and
 # runs it with --close-after-show, which exits 0 only when the dialog showed,
-# laid itself out and opened the kit's popup menu.
+# laid itself out and opened the kit's popup menu. The example links the
+# kit's application manifest through quarvel_add_manifest() from the package:
+# the program built must carry it (UTF-8 as the active code page).
 #
 # Environment (set by CTest): CMAKE_COMMAND, SOURCE_DIR, BUILD_DIR, WINRUN,
 # TOOLCHAIN_FILE (empty for a native build), COMPILER_LAUNCHER (may be empty).
@@ -23,7 +25,8 @@ step() {
 step "install into a fresh prefix" "$CMAKE_COMMAND" --install "$BUILD_DIR" --prefix "$work/prefix"
 for f in lib/libkit.a lib/libframework.a lib/quarvel/QuarvelKitResources.obj \
          lib/cmake/Quarvel/QuarvelConfig.cmake include/quarvel/kit/Kit.h \
-         include/quarvel/framework/Framework.h include/quarvel/kit/menus/PopupMenuWnd.h; do
+         include/quarvel/framework/Framework.h include/quarvel/kit/menus/PopupMenuWnd.h \
+         lib/cmake/Quarvel/QuarvelManifest.cmake lib/cmake/Quarvel/Quarvel.manifest; do
   [[ -f "$work/prefix/$f" ]] || { echo "FAILED: the install has no $f"; exit 1; }
 done
 
@@ -38,6 +41,8 @@ step "build the example" "$CMAKE_COMMAND" --build "$work/build"
 
 exe="$work/build/ResizableDemo.exe"
 [[ -f "$exe" ]] || { echo "FAILED: no $exe"; exit 1; }
+grep -q '<activeCodePage[^>]*>UTF-8</activeCodePage>' "$exe" ||
+  { echo "FAILED: $exe carries no manifest with UTF-8 as its active code page"; exit 1; }
 if [[ -n "${TOOLCHAIN_FILE:-}" ]]; then
   timeout 120 "$WINRUN" "$BUILD_DIR" "$exe" --close-after-show
 else
