@@ -42,7 +42,9 @@ LRESULT CALLBACK stat_PageProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lPara
         HGDIOBJ hOldFont = hFont != NULL ? ::SelectObject(hDC, hFont) : NULL;
         ::SetBkMode(hDC, TRANSPARENT);
         ::SetTextColor(hDC, ::GetSysColor(COLOR_BTNTEXT));
-        ::DrawTextA(hDC, szText, -1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        // The caption is in the program's code page (UTF-8): the framework
+        // draws it as UTF-16, whatever character set the dialog's font has.
+        ::AfxDrawTextA(hDC, szText, -1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         if (hOldFont != NULL)
             ::SelectObject(hDC, hOldFont);
         ::EndPaint(hWnd, &ps);
