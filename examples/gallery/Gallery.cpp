@@ -26,7 +26,7 @@ public:
             std::fprintf(stderr,
                          "gallery: %s\n"
                          "usage: Gallery [--lang LANGID] [--layout auto|ltr|rtl]\n"
-                         "               [--state plain|hover|pressed|menu|expanded|gripper[,...]]\n"
+                         "               [--state plain|hover|pressed|menu|expanded|gripper|tip[,...]]\n"
                          "               [--shot FILE.bmp] [--scale PERCENT]\n",
                          sError.c_str());
             m_nExitCode = 2;

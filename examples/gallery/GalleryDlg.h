@@ -54,11 +54,13 @@ private:
     CRect DialogUnitsRect(int l, int t, int r, int b);
     void FreezeButtonStates();
     void HoverTabItem();
+    void PointAtTabButton();
     void TakeShotAndEnd();
 
     GALLERY_OPTIONS_t m_options;
     int m_nStep = STEP_POINTER;
     int m_nResult = 0;
+    int m_nTipWaits = 0;
     bool m_bWrap = true;
     UINT m_nAlignCmd = 0;
 

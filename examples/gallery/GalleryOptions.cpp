@@ -48,15 +48,22 @@ bool stat_ParseStates(const std::string& sList, GALLERY_OPTIONS_t& options, std:
             options.m_bMenuOpen = options.m_bMenuExpanded = true;
         else if (sState == "gripper")
             options.m_bGripper = true;
+        else if (sState == "tip")
+            options.m_bTip = true;
         else
         {
-            sError = "unknown state '" + sState + "' (plain, hover, pressed, menu, expanded, gripper)";
+            sError = "unknown state '" + sState + "' (plain, hover, pressed, menu, expanded, gripper, tip)";
             return false;
         }
     }
     if (!bAny)
     {
         sError = "--state needs a value";
+        return false;
+    }
+    if (options.m_bTip && (options.m_bHover || options.m_bMenuOpen))
+    {
+        sError = "the state tip goes with neither hover nor an open menu";
         return false;
     }
     return true;

@@ -10,7 +10,11 @@
 //                   plain (nothing), hover, pressed, menu (the popup menu
 //                   open), expanded (the menu open and expanded), gripper
 //                   (the size gripper shown, which the fixed-size dialog
-//                   otherwise hides)
+//                   otherwise hides), tip (the pointer on the help button
+//                   of the bottom tab strip until its tip shows; not with
+//                   hover, menu or expanded, since an open menu hides the
+//                   tips of other windows and hover puts the pointer
+//                   elsewhere)
 //   --shot FILE     write a picture of the window (and of an open menu with
 //                   its shadow) to FILE as a 24-bit BMP and exit with 0
 //   --scale PERCENT accepted for the per-window scale; the kit still takes
@@ -29,6 +33,7 @@ struct GALLERY_OPTIONS_t
     bool m_bPressed = false;
     bool m_bMenuOpen = false;
     bool m_bMenuExpanded = false;
+    bool m_bTip = false;
     int m_nScalePercent = 0;      // 0: not given
     std::string m_sShotFile;      // empty: stay open
 
