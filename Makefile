@@ -15,7 +15,8 @@ CMAKE_FLAGS += -DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE) -DCMAKE_C_COMPILER_LAUNCH
 endif
 
 PACKAGES = wine wine64 g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 \
-           cmake make xvfb xauth x11-utils xdotool imagemagick googletest fonts-wine fonts-liberation python3
+           cmake make xvfb xauth x11-utils xdotool imagemagick googletest fonts-wine fonts-liberation \
+           fonts-vlgothic python3
 
 PREFIX ?= $(CURDIR)/install
 

@@ -881,6 +881,24 @@ void CDC::FillSolidRect(LPCRECT lpRect, COLORREF clr)
         return;
     CRect rect(lpRect);
     rect.NormalizeRect();
+    const DWORD dwLayout = ::GetLayout(m_hDC);
+    if (dwLayout != GDI_ERROR && (dwLayout & LAYOUT_RTL) != 0)
+    {
+        // A mirrored context: some GDIs (Wine's) turn an opaque text
+        // rectangle round onto the pixels one column to the left of where
+        // the same rectangle filled as a pattern goes, which leaves the
+        // trailing column of a window unpainted. The pattern fill lands
+        // where every other drawing does.
+        HBRUSH hBrush = ::CreateSolidBrush(clr);
+        if (hBrush != NULL)
+        {
+            HGDIOBJ hOld = ::SelectObject(m_hDC, hBrush);
+            ::PatBlt(m_hDC, rect.left, rect.top, rect.Width(), rect.Height(), PATCOPY);
+            ::SelectObject(m_hDC, hOld);
+            ::DeleteObject(hBrush);
+            return;
+        }
+    }
     COLORREF clrOld = ::SetBkColor(m_hDC, clr);
     AfxExtTextOutA(m_hDC, 0, 0, ETO_OPAQUE, &rect, NULL, 0, NULL);
     if (clrOld != CLR_INVALID)

@@ -25,7 +25,8 @@ public:
         {
             std::fprintf(stderr,
                          "gallery: %s\n"
-                         "usage: Gallery [--lang LANGID] [--state plain|hover|pressed|menu|expanded[,...]]\n"
+                         "usage: Gallery [--lang LANGID] [--layout auto|ltr|rtl]\n"
+                         "               [--state plain|hover|pressed|menu|expanded|gripper|tip[,...]]\n"
                          "               [--shot FILE.bmp] [--scale PERCENT]\n",
                          sError.c_str());
             m_nExitCode = 2;
@@ -43,6 +44,7 @@ public:
             g_ResourceManagerHolder->SetCustomLanguage(true);
             g_ResourceManagerHolder->SetLangID(options.m_nLangID);
         }
+        g_ResourceManagerHolder->SetLayoutRTL(options.m_nLayoutRTL);
         g_CommandManagerHolder->AddProfile(g_pszGalleryProfile, NULL, NULL);
         g_PaintManagerHolder.InstallByClass(RUNTIME_CLASS(CExtPaintManagerXP));
         CExtPopupMenuWnd::g_bMenuShadows = true;

@@ -13,6 +13,9 @@ namespace
 {
 const UINT_PTR kFreezeTimer = 1;
 const UINT kFreezeStepMs = 250;
+// How many steps the picture waits at most for a tip (it shows half a
+// second after the pointer came).
+const int kTipWaitSteps = 20;
 
 HICON stat_SmallSystemIcon(LPCSTR pszIcon)
 {
@@ -42,7 +45,9 @@ LRESULT CALLBACK stat_PageProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lPara
         HGDIOBJ hOldFont = hFont != NULL ? ::SelectObject(hDC, hFont) : NULL;
         ::SetBkMode(hDC, TRANSPARENT);
         ::SetTextColor(hDC, ::GetSysColor(COLOR_BTNTEXT));
-        ::DrawTextA(hDC, szText, -1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        // The caption is in the program's code page (UTF-8): the framework
+        // draws it as UTF-16, whatever character set the dialog's font has.
+        ::AfxDrawTextA(hDC, szText, -1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         if (hOldFont != NULL)
             ::SelectObject(hDC, hOldFont);
         ::EndPaint(hWnd, &ps);
@@ -292,7 +297,8 @@ BOOL CGalleryDlg::OnInitDialog()
     SetUpContainer();
     // A fixed place with room below and to the right for the menu.
     ::SetWindowPos(m_hWnd, NULL, 24, 24, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    if (m_options.m_bHover || m_options.m_bPressed || m_options.m_bMenuOpen || m_options.IsShot())
+    if (m_options.m_bHover || m_options.m_bPressed || m_options.m_bMenuOpen || m_options.m_bGripper ||
+        m_options.m_bTip || m_options.IsShot())
         SetTimer(kFreezeTimer, kFreezeStepMs, NULL);
     // The "Focused" button shows the focus.
     GotoDlgCtrl(&m_btnFocused);
@@ -329,6 +335,18 @@ void CGalleryDlg::HoverTabItem()
     ::SetCursorPos(pt.x, pt.y);
 }
 
+void CGalleryDlg::PointAtTabButton()
+{
+    // The pointer rests on the help button of the bottom strip, which shows
+    // the kit's own text for it as a tip, as it does for a person.
+    RECT rc = m_tabsBottom.GetButtonRect(CExtTabWnd::__ETWH_BUTTON_HELP);
+    if (::IsRectEmpty(&rc))
+        return;
+    POINT pt = {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    m_tabsBottom.ClientToScreen(&pt);
+    ::SetCursorPos(pt.x, pt.y);
+}
+
 void CGalleryDlg::OnTimer(UINT_PTR nIDEvent)
 {
     if (nIDEvent != kFreezeTimer)
@@ -349,8 +367,14 @@ void CGalleryDlg::OnTimer(UINT_PTR nIDEvent)
         ::SetForegroundWindow(m_hWnd);
         ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
         FreezeButtonStates();
+        // The gripper made at WM_INITDIALOG is hidden on this fixed-size
+        // dialog; a request after it shows it.
+        if (m_options.m_bGripper)
+            ShowResizingGripper(true);
         if (m_options.m_bHover)
             HoverTabItem();
+        if (m_options.m_bTip)
+            PointAtTabButton();
         break;
     case STEP_MENU:
         // A keyboard click, as the space bar on the focused button gives:
@@ -367,6 +391,11 @@ void CGalleryDlg::OnTimer(UINT_PTR nIDEvent)
         }
         break;
     case STEP_SHOT:
+        if (m_options.m_bTip && !CExtPopupMenuTipWnd::GetShared().IsTipShown() && ++m_nTipWaits < kTipWaitSteps)
+        {
+            m_nStep = STEP_SHOT;
+            break;
+        }
         if (m_options.IsShot())
         {
             // Ends the dialog, and with it the program.
@@ -397,6 +426,8 @@ void CGalleryDlg::TakeShotAndEnd()
         pszMissing = "the menu did not open";
     else if (m_options.m_bMenuExpanded && !pMenu->IsExpanded())
         pszMissing = "the menu did not expand";
+    else if (m_options.m_bTip && !CExtPopupMenuTipWnd::GetShared().IsTipShown())
+        pszMissing = "the tip did not show";
     const RECT rc = stat_GetThreadWindowsRect();
     if (pszMissing != NULL)
     {

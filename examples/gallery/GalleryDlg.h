@@ -21,6 +21,9 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
+    // The gallery shows the kit's dialogs as a right-to-left user interface
+    // has them: mirrored whenever the resource manager says right to left.
+    bool IsLayoutMirroringAllowed() override { return true; }
 
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnMenuCommand(UINT nID);
@@ -51,11 +54,13 @@ private:
     CRect DialogUnitsRect(int l, int t, int r, int b);
     void FreezeButtonStates();
     void HoverTabItem();
+    void PointAtTabButton();
     void TakeShotAndEnd();
 
     GALLERY_OPTIONS_t m_options;
     int m_nStep = STEP_POINTER;
     int m_nResult = 0;
+    int m_nTipWaits = 0;
     bool m_bWrap = true;
     UINT m_nAlignCmd = 0;
 

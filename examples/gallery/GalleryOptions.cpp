@@ -46,15 +46,24 @@ bool stat_ParseStates(const std::string& sList, GALLERY_OPTIONS_t& options, std:
             options.m_bMenuOpen = true;
         else if (sState == "expanded")
             options.m_bMenuOpen = options.m_bMenuExpanded = true;
+        else if (sState == "gripper")
+            options.m_bGripper = true;
+        else if (sState == "tip")
+            options.m_bTip = true;
         else
         {
-            sError = "unknown state '" + sState + "' (plain, hover, pressed, menu, expanded)";
+            sError = "unknown state '" + sState + "' (plain, hover, pressed, menu, expanded, gripper, tip)";
             return false;
         }
     }
     if (!bAny)
     {
         sError = "--state needs a value";
+        return false;
+    }
+    if (options.m_bTip && (options.m_bHover || options.m_bMenuOpen))
+    {
+        sError = "the state tip goes with neither hover nor an open menu";
         return false;
     }
     return true;
@@ -66,7 +75,8 @@ bool stat_ParseGalleryOptions(const std::vector<std::string>& args, GALLERY_OPTI
     for (size_t i = 0; i < args.size(); ++i)
     {
         const std::string& sOption = args[i];
-        if (sOption != "--lang" && sOption != "--state" && sOption != "--shot" && sOption != "--scale")
+        if (sOption != "--lang" && sOption != "--layout" && sOption != "--state" && sOption != "--shot" &&
+            sOption != "--scale")
         {
             sError = "unknown option '" + sOption + "'";
             return false;
@@ -86,6 +96,20 @@ bool stat_ParseGalleryOptions(const std::vector<std::string>& args, GALLERY_OPTI
                 return false;
             }
             options.m_nLangID = (unsigned short)n;
+        }
+        else if (sOption == "--layout")
+        {
+            if (sValue == "auto")
+                options.m_nLayoutRTL = -1;
+            else if (sValue == "ltr")
+                options.m_nLayoutRTL = 0;
+            else if (sValue == "rtl")
+                options.m_nLayoutRTL = 1;
+            else
+            {
+                sError = "--layout takes auto, ltr or rtl, not '" + sValue + "'";
+                return false;
+            }
         }
         else if (sOption == "--state")
         {

@@ -219,7 +219,16 @@ void CExtButton::DrawButton(CDC* pDC, bool bSkipBackground, bool bAllowRtl)
     data.clrTextNormal = m_clrTextNormal;
     data.clrTextHot = m_clrTextHover;
     data.clrTextPressed = m_clrTextPressed;
-    data.bRtlLayout = bAllowRtl && (::GetWindowLongPtrA(m_hWnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
+    // A right-to-left button has its drop-down part on the left as seen.
+    // A device context of a mirrored window already turns the picture round
+    // (its logical right is the left on the screen), so the request asks the
+    // theme to put the part on the left only when the context does not
+    // mirror; the caption is measured right to left either way.
+    const bool bRtlWindow = bAllowRtl && (::GetWindowLongPtrA(m_hWnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
+    const DWORD dwLayout = ::GetLayout(pDC->GetSafeHdc());
+    const bool bMirroredDC = dwLayout != GDI_ERROR && (dwLayout & LAYOUT_RTL) != 0;
+    data.bRtlLayout = bRtlWindow && !bMirroredDC;
+    data.bRtlReading = bRtlWindow && bMirroredDC;
     data.bMultiLine = (dwStyle & BS_MULTILINE) != 0;
     data.bHidePrefix = (m_dwUiState & UISF_HIDEACCEL) != 0;
     pPM->PaintPushButton(*pDC, data);

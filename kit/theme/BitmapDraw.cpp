@@ -167,6 +167,12 @@ bool CExtBitmap::DrawAlphaBlended(HDC hDC, const RECT& rcDst, const RECT& rcSrc,
         return false;
     }
     HGDIOBJ hOld = ::SelectObject(hMemDC, hDib);
+    // The copy takes the target's layout, so that neither copy turns the
+    // target's pixels round: they reach the bits as the device holds them,
+    // and the picture laid over them keeps its own orientation.
+    const DWORD dwLayout = ::GetLayout(hDC);
+    if (dwLayout != GDI_ERROR && (dwLayout & LAYOUT_RTL) != 0)
+        ::SetLayout(hMemDC, dwLayout);
     ::BitBlt(hMemDC, 0, 0, cx, cy, hDC, rcDst.left, rcDst.top, SRCCOPY);
     ::GdiFlush();
     for (int y = 0; y < cy; y++)

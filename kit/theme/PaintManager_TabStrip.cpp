@@ -239,6 +239,18 @@ void CExtPaintManager::PaintTabItemResolved(CDC& dc, const TAB_ITEM_PAINT_t& ite
                 else if (p[1] != '\0' && nMnemonic < 0)
                     nMnemonic = strDrawn.GetLength();
             }
+            // Turned text stays readable in a mirrored context (a strip of a
+            // right-to-left window): it is drawn with the mirroring off, in
+            // the rectangle the mirrored one covers on the device.
+            const DWORD dwLayout = ::GetLayout(dc.GetSafeHdc());
+            const bool bMirrored = dwLayout != GDI_ERROR && (dwLayout & LAYOUT_RTL) != 0;
+            if (bMirrored)
+            {
+                dc.LPtoDP(&T);
+                ::SetLayout(dc.GetSafeHdc(), dwLayout & ~(DWORD)LAYOUT_RTL);
+                dc.DPtoLP(&T);
+                T.NormalizeRect();
+            }
             T.OffsetRect(item.bInvertedVerticalText ? item.cyText / 2 : -item.cyText / 2, 0);
             SIZE sizeText = {0, 0};
             AfxGetTextExtentPoint32A(dc.GetSafeHdc(), strDrawn, strDrawn.GetLength(), &sizeText);
@@ -272,6 +284,8 @@ void CExtPaintManager::PaintTabItemResolved(CDC& dc, const TAB_ITEM_PAINT_t& ite
                 else
                     dc.FillSolidRect(x - 2, yStart + sizeBefore.cx, 1, sizeWith.cx - sizeBefore.cx, item.clrText);
             }
+            if (bMirrored)
+                ::SetLayout(dc.GetSafeHdc(), dwLayout);
         }
         if (hOldFont != NULL)
             ::SelectObject(dc.GetSafeHdc(), hOldFont);
@@ -330,6 +344,32 @@ void CExtPaintManager::PaintTabClientArea(CDC& dc, const RECT& rcClient, const R
     }
 }
 
+namespace
+{
+// The help button's question mark is writing: a mirrored context (a strip
+// of a right-to-left window) would show it turned round, so there it is
+// drawn with its columns reversed, to be seen as it is. The other buttons'
+// glyphs turn with the strip on purpose: in a right-to-left strip the
+// button that scrolls towards the first items points to the right.
+void stat_PaintGlyphUnmirrored(CDC& dc, const RECT& rc, const CExtPaintManager::PixelGlyph& glyph,
+                               const COLORREF* pColors)
+{
+    CRect rcNormal(rc);
+    rcNormal.NormalizeRect();
+    const int cx = glyph.GetWidth(), cy = glyph.GetHeight();
+    if (rcNormal.Width() < cx || rcNormal.Height() < cy)
+        return;
+    const int x = rcNormal.left + (rcNormal.Width() - cx) / 2, y = rcNormal.top + (rcNormal.Height() - cy) / 2;
+    for (int nRow = 0; nRow < cy; nRow++)
+        for (int nCol = 0; nCol < cx; nCol++)
+        {
+            const BYTE nIndex = glyph.GetIndex(nCol, nRow);
+            if (nIndex != 0)
+                dc.SetPixelV(x + cx - 1 - nCol, y + nRow, pColors[nIndex]);
+        }
+}
+} // namespace
+
 const CExtPaintManager::PixelGlyph* CExtPaintManager::GetTabButtonGlyph(int nHitTest, bool bHorizontal,
                                                                          bool bEnabled)
 {
@@ -370,7 +410,10 @@ void CExtPaintManager::PaintTabButton(CDC& dc, const RECT& rcButton, int nHitTes
     if (bPushed)
         std::swap(clrLight, clrDark);
     const PixelGlyph* pGlyph = GetTabButtonGlyph(nHitTest, bHorizontal, bEnabled);
-    if (pGlyph != NULL)
+    const DWORD dwLayout = ::GetLayout(dc.GetSafeHdc());
+    if (pGlyph != NULL && nHitTest == -6 && dwLayout != GDI_ERROR && (dwLayout & LAYOUT_RTL) != 0)
+        stat_PaintGlyphUnmirrored(dc, rcButton, *pGlyph, colors);
+    else if (pGlyph != NULL)
         PaintGlyphCentered(dc, rcButton, *pGlyph, colors);
     if (!bNoFrame && (bHover || bPushed))
         dc.Draw3dRect(&rcButton, clrLight, clrDark);

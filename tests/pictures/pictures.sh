@@ -4,7 +4,10 @@
 #
 #   pictures.sh gallery DPI    the gallery plain, with hover and pressed
 #                              states, with its menu open and expanded
-#                              (at 96 DPI also in German, expanded)
+#                              (at 96 DPI also in German, expanded, in
+#                              Japanese with the menu open and with a tab
+#                              strip button's tip, and mirrored: right to
+#                              left forced, and in Arabic like Japanese)
 #   pictures.sh zelk DPI       Zelk's main dialog and its open system menu
 #
 # The DPI is the prefix's LogPixels (HKCU\Control Panel\Desktop), set for
@@ -80,15 +83,21 @@ gallery_pictures() {
   : "${GALLERY_EXE:?}"
   local state name bmp rc lang
   local -a runs=(plain hover,pressed menu expanded)
-  # Once in German (the kit's custom-language mode), at 96 DPI.
-  [[ "$dpi" == 96 ]] && runs+=(1031:expanded)
+  # At 96 DPI: in German (the kit's custom-language mode), in Japanese
+  # (the gallery's texts and the kit's through the UTF-8 code page, in the
+  # linked Japanese font), and mirrored: right to left forced, and in
+  # Arabic, whose automatic layout is right to left.
+  [[ "$dpi" == 96 ]] && runs+=(1031:expanded 1041:menu 1041:tip rtl:hover,pressed,gripper rtl:expanded
+                               1025:menu 1025:tip)
   for state in "${runs[@]}"; do
-    lang=""
+    lang="" layout=""
     if [[ "$state" == *:* ]]; then lang=${state%%:*}; state=${state#*:}; fi
-    name="gallery-$dpi${lang:+-$lang}-${state/,/-}"
+    name="gallery-$dpi${lang:+-$lang}-${state//,/-}"
+    if [[ "$lang" == rtl ]]; then layout=rtl lang=""; fi
     bmp="$out/$name.bmp"
     rm -f "$bmp"
-    wine "$GALLERY_EXE" ${lang:+--lang "$lang"} --state "$state" --shot "$(winepath -w "$bmp" 2>/dev/null)" \
+    wine "$GALLERY_EXE" ${lang:+--lang "$lang"} ${layout:+--layout "$layout"} --state "$state" \
+      --shot "$(winepath -w "$bmp" 2>/dev/null)" \
       </dev/null >"$out/$name.out" 2>&1
     rc=$?
     if [[ $rc != 0 || ! -s "$bmp" ]]; then
@@ -102,7 +111,9 @@ gallery_pictures() {
   # is made, a picture it cannot write with 1.
   local -a bad=(
     "2|unknown state 'sideways'|--state sideways"
+    "2|the state tip goes with neither|--state tip,menu"
     "2|--lang takes a language identifier|--lang german"
+    "2|--layout takes auto, ltr or rtl|--layout sideways"
     "2|--scale takes a percentage|--scale 5"
     "2|--shot needs a value|--shot"
     "1|could not write|--shot Z:\\no-such-folder\\x.bmp"

@@ -330,6 +330,31 @@ TEST(BitmapOps, DrawAlphaBlendsOverTheTarget)
     EXPECT_FALSE(bmp.DrawAlpha(dib.GetSafeHdc(), rcDst, rcBad));
 }
 
+// On a mirrored target (a right-to-left window) the picture keeps its
+// orientation on the device, and the target's pixels under it stay where
+// they were: an icon is not turned round.
+TEST(BitmapOps, DrawAlphaOnAMirroredTargetKeepsThePictureAsItIs)
+{
+    const CExtBitmap bmp = Row32({{255, 0, 0, 255}, {0, 0, 255, 128}, {0, 255, 0, 0}});
+    CTestDib dib(6, 1);
+    const COLORREF clrUnder[3] = {RGB(10, 20, 30), RGB(255, 255, 0), RGB(90, 90, 90)};
+    for (int x = 0; x < 3; x++)
+        dib.dc().SetPixelV(2 + x, 0, clrUnder[x]);
+    ASSERT_NE(GDI_ERROR, ::SetLayout(dib.GetSafeHdc(), LAYOUT_RTL));
+    // Logical 1..4 of a 6-pixel mirrored surface are device pixels 2..5.
+    const RECT rcDst = {1, 0, 4, 1}, rcSrc = {0, 0, 3, 1};
+    ASSERT_TRUE(bmp.DrawAlpha(dib.GetSafeHdc(), rcDst, rcSrc));
+    ::SetLayout(dib.GetSafeHdc(), 0);
+    EXPECT_EQ(RGB(255, 0, 0), dib.GetPixel(2, 0));
+    const COLORREF clr = dib.GetPixel(3, 0);
+    EXPECT_NEAR(127, GetRValue(clr), 1);
+    EXPECT_NEAR(127, GetGValue(clr), 1);
+    EXPECT_NEAR(128, GetBValue(clr), 1);
+    EXPECT_EQ(clrUnder[2], dib.GetPixel(4, 0));
+    EXPECT_EQ(RGB(255, 255, 255), dib.GetPixel(1, 0));
+    EXPECT_EQ(RGB(255, 255, 255), dib.GetPixel(5, 0));
+}
+
 TEST(BitmapOps, DrawAlphaOfOtherDepthsCopiesStretched)
 {
     const CExtBitmap bmp = Rgb24(2, 2, RGB(10, 200, 30));

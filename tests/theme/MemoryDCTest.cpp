@@ -217,4 +217,29 @@ TEST(MemoryDC, MirroredSurfaceRunsRightToLeft)
     EXPECT_EQ(clrGreen, dib.GetPixel(2, 2));
     EXPECT_EQ(1, dib.CountPixels(rc, clrGreen));
 }
+// A target with a right-to-left layout (the paint context of a mirrored
+// window) gets the whole rectangle back, turned round once: a fill covers
+// every column, and what is drawn at the logical left lands on the right.
+TEST(MemoryDC, MirroredTargetGetsTheWholeRectangleTurnedRoundOnce)
+{
+    const COLORREF clrGreen = RGB(0, 128, 0);
+    for (DWORD dwFlags : {(DWORD)MDC::MEMDC_OFFSCREEN, (DWORD)(MDC::MEMDC_OFFSCREEN | MDC::MEMDC_FILL_BACKGROUND),
+                          (DWORD)(MDC::MEMDC_OFFSCREEN | MDC::MEMDC_FORCE_SCREEN)})
+    {
+        SCOPED_TRACE(dwFlags);
+        CTestDib dib(12, 4, RGB(0, 0, 0));
+        ASSERT_NE(GDI_ERROR, ::SetLayout(dib.GetSafeHdc(), LAYOUT_RTL));
+        const RECT rc = {0, 0, 12, 4};
+        {
+            MDC dc(&dib.dc(), &rc, dwFlags);
+            ASSERT_TRUE(dc.IsOffscreen());
+            dc.FillSolidRect(&rc, clrRed);
+            dc.FillSolidRect(0, 0, 2, 4, clrGreen);
+        }
+        ::SetLayout(dib.GetSafeHdc(), 0);
+        EXPECT_EQ(0, dib.CountPixels(rc, RGB(0, 0, 0))) << dib.Dump(rc, {{clrRed, 'r'}, {clrGreen, 'g'}});
+        EXPECT_EQ(8, dib.CountPixels(CRect(10, 0, 12, 4), clrGreen))
+            << dib.Dump(rc, {{clrRed, 'r'}, {clrGreen, 'g'}, {RGB(0, 0, 0), '.'}});
+    }
+}
 } // namespace

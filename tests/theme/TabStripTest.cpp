@@ -6,6 +6,7 @@
 #include "GdiLeak.h"
 #include "commands/CmdIcon.h"
 #include <gtest/gtest.h>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -523,5 +524,78 @@ TEST_F(TabStripTest, VerticalCaptionStateAndLeaks)
         return paint((n & 1) != 0, (n & 2) != 0, (n & 4) != 0);
     }));
     dc.SelectStockObject(SYSTEM_FONT);
+}
+// The rows of a picture's pixels of one colour, cut to their bounding box;
+// "" when there are none.
+std::string InkOf(const CTestDib& dib, COLORREF clr)
+{
+    CRect rcInk(dib.Width(), dib.Height(), -1, -1);
+    for (int y = 0; y < dib.Height(); y++)
+        for (int x = 0; x < dib.Width(); x++)
+            if (dib.GetPixel(x, y) == clr)
+                rcInk.UnionRect(&rcInk, CRect(x, y, x + 1, y + 1));
+    return rcInk.IsRectEmpty() ? std::string() : dib.Dump(rcInk, {{clr, '#'}});
+}
+
+std::string Flopped(const std::string& sRows)
+{
+    std::string sOut, sRow;
+    for (char ch : sRows)
+    {
+        if (ch != '\n')
+        {
+            sRow += ch;
+            continue;
+        }
+        sOut += std::string(sRow.rbegin(), sRow.rend()) + '\n';
+        sRow.clear();
+    }
+    return sOut + std::string(sRow.rbegin(), sRow.rend());
+}
+
+// In a mirrored context (a strip of a right-to-left window) what is writing
+// keeps its orientation: a turned caption and the help button's question
+// mark look the same as in a plain one; the scroll arrows turn round with
+// the strip.
+TEST_F(TabStripTest, MirroredContextKeepsWritingReadable)
+{
+    auto paint = [&](CTestDib& dib, bool bMirrored, const std::function<void(CDC&)>& fn) {
+        dib.Fill(kPaper);
+        ::SetLayout(dib.GetSafeHdc(), bMirrored ? LAYOUT_RTL : 0);
+        fn(dib.dc());
+        ::SetLayout(dib.GetSafeHdc(), 0);
+        ::GdiFlush();
+    };
+    for (bool bInverted : {false, true})
+    {
+        LOGFONT lf;
+        m_pm.m_FontNormal.GetLogFont(&lf);
+        lf.lfEscapement = lf.lfOrientation = bInverted ? 900 : 2700;
+        lf.lfQuality = NONANTIALIASED_QUALITY;
+        CFont font;
+        ASSERT_TRUE(font.CreateFontIndirect(&lf));
+        auto item = [&](CDC& dc) {
+            m_pm.PaintTabItem(dc, CRect(0, 0, 30, 100), true, false, true, false, false, false, bInverted,
+                              CRect(4, 4, 26, 96), 50, 13, &font, "Tab", NULL, NULL, 0);
+        };
+        CTestDib plain(30, 100), mirrored(30, 100);
+        paint(plain, false, item);
+        paint(mirrored, true, item);
+        const std::string sPlain = InkOf(plain, kBtnText);
+        ASSERT_FALSE(sPlain.empty());
+        EXPECT_EQ(sPlain, InkOf(mirrored, kBtnText)) << (bInverted ? "running up" : "running down");
+    }
+    for (int nHitTest : {-6, -4})
+    {
+        auto button = [&](CDC& dc) {
+            m_pm.PaintTabButton(dc, CRect(0, 0, 15, 15), nHitTest, true, true, true, false, false, false, NULL);
+        };
+        CTestDib plain(15, 15), mirrored(15, 15);
+        paint(plain, false, button);
+        paint(mirrored, true, button);
+        const std::string sPlain = InkOf(plain, kBtnText);
+        ASSERT_NE(sPlain, Flopped(sPlain)) << nHitTest << ": a glyph that looks the same turned round";
+        EXPECT_EQ(nHitTest == -6 ? sPlain : Flopped(sPlain), InkOf(mirrored, kBtnText)) << nHitTest;
+    }
 }
 } // namespace
