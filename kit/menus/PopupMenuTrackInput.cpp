@@ -547,11 +547,8 @@ bool CExtPopupMenuSite::OnHookKeyboard(int nCode, WPARAM wParam, LPARAM lParam)
     g_bLastKeyTimeSet = true;
     if (wParam == VK_MENU)
         m_bEatAltUp = true; // the sequence ends on it
-<<<<<<< HEAD
     g_lHookKeyData = lParam;
-=======
     m_pTopMenu->ShowUnderlines();
->>>>>>> cues
     const bool bTaken = m_pTopMenu->GetInnermostMenu()->OnHookKeyDown((UINT)wParam);
     g_lHookKeyData = 0;
     if (!IsEmpty())
