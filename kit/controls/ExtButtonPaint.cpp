@@ -3,6 +3,7 @@
 #include "controls/ExtButton.h"
 #include "theme/MemoryDC.h"
 #include "theme/PaintManager.h"
+#include "dpi/Dpi.h"
 #include "menus/PopupMenuTipWnd.h"
 
 // --- what the theme is told ----------------------------------------------------------
@@ -114,6 +115,7 @@ void CExtButton::DrawButton(CDC* pDC, bool bSkipBackground, bool bAllowRtl)
     CExtPaintManager* pPM = PmBridge_GetPM();
     if (pPM == NULL)
         return;
+    const CExtDpiScope dpiScope(m_hWnd);
     CRect rcClient;
     ::GetClientRect(m_hWnd, &rcClient);
     CString sText;

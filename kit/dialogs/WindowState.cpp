@@ -3,6 +3,7 @@
 #include "access/Access.h"
 #include "access/WindowAccess.h"
 #include "theme/MemoryDC.h"
+#include "dpi/Dpi.h"
 #include <climits>
 #include <cctype>
 #include <vector>
@@ -430,6 +431,7 @@ void CExtWSGripper::OnPaintGripper(CDC& dc)
     CExtPaintManager* pPM = GetPaintManager();
     if (hWnd == NULL || pPM == NULL || dc.GetSafeHdc() == NULL)
         return;
+    const CExtDpiScope dpiScope(hWnd);
     CRect rcClient;
     ::GetClientRect(hWnd, &rcClient);
     if (!pPM->IsWindowBackgroundPainted(this) || !pPM->PaintWindowBackground(true, dc, this))

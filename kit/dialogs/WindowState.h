@@ -20,6 +20,7 @@
 #include "Framework.h"
 #include "theme/PaintManager.h"
 #include "theme/PaintManagerHolder.h"
+#include "dpi/Dpi.h"
 #include "menus/PopupMenuWnd.h"
 
 #include <type_traits>
@@ -301,7 +302,10 @@ public:
         RECT rcClient;
         ::GetClientRect(hWnd, &rcClient);
         SIZE size = {0, 0};
-        pPM->GetResizingGripperSize(size, this);
+        {
+            const CExtDpiScope dpiScope(hWnd);
+            pPM->GetResizingGripperSize(size, this);
+        }
         const RECT rcGripper = {rcClient.right - size.cx, rcClient.bottom - size.cy, rcClient.right,
                                 rcClient.bottom};
         if (!CExtWSGripper::RegisterGripperClass())

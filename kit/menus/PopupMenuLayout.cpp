@@ -4,6 +4,7 @@
 #include "PopupMenuWnd.h"
 #include "commands/CmdManager.h"
 #include "theme/Theme.h"
+#include "dpi/Dpi.h"
 
 namespace
 {
@@ -22,8 +23,14 @@ CSize stat_MeasureText(HFONT hFont, LPCTSTR lpszText, UINT nFormat)
 }
 } // namespace
 
+int CExtPopupMenuWnd::GetMenuDpi() const
+{
+    return ExtDpi_GetForWindow(m_hWndCmdReceiver);
+}
+
 void CExtPopupMenuWnd::MeasureItem(MENUITEMDATA& mi)
 {
+    const CExtDpiScope dpiScope(GetMenuDpi());
     CExtPaintManager* pPM = PmBridge_GetPM();
     int nG = pPM->UiScale(16, 1);
     if (mi.IsSeparator())
@@ -38,7 +45,7 @@ void CExtPopupMenuWnd::MeasureItem(MENUITEMDATA& mi)
         strMeasure += mi.m_sAccelText;
     // Every "&" is taken out before measuring, that of a doubled "&&" too.
     strMeasure.Remove('&');
-    HFONT hFont = (HFONT)(mi.m_bDefault ? pPM->m_FontBold.GetSafeHandle() : pPM->m_FontNormal.GetSafeHandle());
+    HFONT hFont = (HFONT)(mi.m_bDefault ? pPM->ScaledFont(pPM->m_FontBold).GetSafeHandle() : pPM->ScaledFont(pPM->m_FontNormal).GetSafeHandle());
     const CSize sizeText = stat_MeasureText(hFont, strMeasure, DT_SINGLELINE | DT_NOPREFIX);
     int nW = sizeText.cx, nH = sizeText.cy;
     if (!mi.m_sExtText.IsEmpty())
@@ -67,12 +74,14 @@ void CExtPopupMenuWnd::MeasureItem(MENUITEMDATA& mi)
         nIconH = std::max(nIconH, pPM->UiScale(16, 1));
         if (pPM->UiScale(18, 0) >= nIconW && nIconH < nIconW)
             nIconH = nIconW;
-        nG = std::max(nG, pPM->UiScale(nIconW, 0));
+        // The icon width is already scaled once: scaling it again would
+        // widen the icon column beyond the row height from 144 DPI on.
+        nG = std::max(nG, nIconW);
         nC = pPM->UiScale(4, 1) + nIconH;
     }
     nH = std::max(nH, nC);
     nH = std::max(nH, pPM->UiScale(22, 1));
-    nG = std::max(pPM->UiScale(nIconW, 0), nH);
+    nG = std::max(nIconW, nH);
     if (mi.m_bCustomHandler)
         nG = 2 * nG + pPM->UiScale(4, 1);
     nG += pPM->UiScale(2, 1);

@@ -372,6 +372,9 @@ public:
 
     // --- fields ---------------------------------------------------------------------
     CArray<MENUITEMDATA, MENUITEMDATA&> m_arrItems;
+    // The DPI the menu is measured and painted at: that of the window it
+    // sends its commands to (the system DPI when there is none).
+    int GetMenuDpi() const;
     HWND m_hWndCmdReceiver = NULL;
     CExtPopupMenuWnd* m_pWndParentMenu = NULL;
     DWORD m_dwTrackFlags = 0;

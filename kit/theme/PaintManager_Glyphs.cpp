@@ -234,7 +234,10 @@ void CExtPaintManager::PaintGlyph(CDC& dc, int x, int y, const PixelGlyph& glyph
 {
     if (pColors == NULL || glyph.IsEmpty() || dc.GetSafeHdc() == NULL)
         return;
-    const CRect rcGlyph(x, y, x + glyph.GetWidth(), y + glyph.GetHeight());
+    // Above 96 DPI each glyph pixel becomes a square of whole pixels, so
+    // the glyph grows with the scale and stays sharp.
+    const int nZoom = GetGlyphZoom();
+    const CRect rcGlyph(x, y, x + glyph.GetWidth() * nZoom, y + glyph.GetHeight() * nZoom);
     if (!dc.RectVisible(&rcGlyph))
         return;
     for (int nRow = 0; nRow < glyph.GetHeight(); nRow++)
@@ -242,8 +245,12 @@ void CExtPaintManager::PaintGlyph(CDC& dc, int x, int y, const PixelGlyph& glyph
         for (int nCol = 0; nCol < glyph.GetWidth(); nCol++)
         {
             const BYTE nIndex = glyph.GetIndex(nCol, nRow);
-            if (nIndex != 0)
+            if (nIndex == 0)
+                continue;
+            if (nZoom == 1)
                 dc.SetPixelV(x + nCol, y + nRow, pColors[nIndex]);
+            else
+                dc.FillSolidRect(x + nCol * nZoom, y + nRow * nZoom, nZoom, nZoom, pColors[nIndex]);
         }
     }
 }
@@ -253,11 +260,12 @@ void CExtPaintManager::PaintGlyphCentered(CDC& dc, const RECT& rc, const PixelGl
 {
     CRect rcNormal(rc);
     rcNormal.NormalizeRect();
-    if (rcNormal.IsRectEmpty() || glyph.IsEmpty() || rcNormal.Width() < glyph.GetWidth() ||
-        rcNormal.Height() < glyph.GetHeight())
+    const int nZoom = GetGlyphZoom();
+    const int cx = glyph.GetWidth() * nZoom, cy = glyph.GetHeight() * nZoom;
+    if (rcNormal.IsRectEmpty() || glyph.IsEmpty() || rcNormal.Width() < cx || rcNormal.Height() < cy)
         return;
-    PaintGlyph(dc, rcNormal.left + (rcNormal.Width() - glyph.GetWidth()) / 2,
-               rcNormal.top + (rcNormal.Height() - glyph.GetHeight()) / 2, glyph, pColors);
+    PaintGlyph(dc, rcNormal.left + (rcNormal.Width() - cx) / 2, rcNormal.top + (rcNormal.Height() - cy) / 2, glyph,
+               pColors);
 }
 
 bool CExtPaintManager::IsHotRaisedLook() const

@@ -212,9 +212,9 @@ void CExtPaintManager::PaintPushButtonText(CDC& dc, RECT& rcText, PAINTPUSHBUTTO
         }
     }
     else if (data.bHorizontal)
-        hFont = (HFONT)(data.bIsDefault ? m_FontBold : m_FontNormal).GetSafeHandle();
+        hFont = (HFONT)ScaledFont(data.bIsDefault ? m_FontBold : m_FontNormal).GetSafeHandle();
     else
-        hFont = (HFONT)(data.bIsDefault ? m_FontBoldVert : m_FontNormalVert).GetSafeHandle();
+        hFont = (HFONT)ScaledFont(data.bIsDefault ? m_FontBoldVert : m_FontNormalVert).GetSafeHandle();
     const HGDIOBJ hOldFont = hFont != NULL ? ::SelectObject(dc.GetSafeHdc(), hFont) : NULL;
 
     if (data.bHorizontal)
