@@ -148,12 +148,14 @@ void CExtButton::DrawButton(CDC* pDC, bool bSkipBackground, bool bAllowRtl)
             if (m_icon.IsEmpty())
             {
                 const bool bRadio = m_nButtonType == BS_RADIOBUTTON || m_nButtonType == BS_AUTORADIOBUTTON;
+                const int cx = pPM->UiScale(16, CExtPaintManager::DPI_AXIS_X);
+                const int cy = pPM->UiScale(16, CExtPaintManager::DPI_AXIS_Y);
                 if (bRadio)
-                    iconState.CreateRadioBulletIcon(pPM);
+                    iconState.CreateRadioBulletIcon(pPM, (COLORREF)-1, (COLORREF)-1, cx, cy);
                 else if (bChecked)
-                    iconState.CreateCheckMarkIcon(pPM);
+                    iconState.CreateCheckMarkIcon(pPM, (COLORREF)-1, (COLORREF)-1, cx, cy);
                 else
-                    iconState.CreateBlank(pPM);
+                    iconState.CreateBlank(pPM, (COLORREF)-1, cx, cy);
                 pIcon = &iconState;
             }
             else if (bChecked)

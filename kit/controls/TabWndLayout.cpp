@@ -228,6 +228,11 @@ SIZE CExtTabWnd::GetButtonSize(CDC* pDC, int nThickness) const
 {
     (void)pDC, (void)nThickness;
     int b = std::min(::MulDiv(::GetSystemMetrics(SM_CYSMSIZE), 3, 4), ::MulDiv(::GetSystemMetrics(SM_CXSMSIZE), 3, 4));
+    // The system's metrics are for the system DPI; a window at another one
+    // scales them.
+    const int nDpi = ExtDpi_GetCurrent(), nSystemDpi = ExtDpi_GetSystem();
+    if (nDpi != 0 && nDpi != nSystemDpi)
+        b = ::MulDiv(b, nDpi, nSystemDpi);
     b = std::max(b + 1, 12);
     SIZE s = {b, b};
     return s;

@@ -205,6 +205,9 @@ public:
     // is not visible in the DC or pColors is NULL. pColors holds at least the
     // glyph's colour count entries.
     virtual void PaintGlyph(CDC& dc, int x, int y, const PixelGlyph& glyph, const COLORREF* pColors);
+    // The glyph with every pixel an nZoom by nZoom square.
+    static void stat_PaintGlyphZoomed(CDC& dc, int x, int y, const PixelGlyph& glyph, const COLORREF* pColors,
+                                      int nZoom);
     // The glyph centred in rc (an inverted rectangle is normalised first);
     // nothing when rc is smaller than the glyph.
     virtual void PaintGlyphCentered(CDC& dc, const RECT& rc, const PixelGlyph& glyph, const COLORREF* pColors);
