@@ -369,6 +369,9 @@ bool CExtTabWnd::RecalcLayout()
     const CExtDpiScope dpiScope(m_hWnd);
     if (dpiScope.GetDpi() != m_nLayoutDpi)
     {
+        // The scrolled distance keeps its place among the rescaled items.
+        if (m_nLayoutDpi > 0)
+            m_nScrollPos = ::MulDiv(m_nScrollPos, dpiScope.GetDpi(), m_nLayoutDpi);
         m_nLayoutDpi = dpiScope.GetDpi();
         m_dwTrackFlags |= TRACKF_LAYOUT_NEEDED;
     }

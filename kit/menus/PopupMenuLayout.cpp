@@ -45,7 +45,7 @@ void CExtPopupMenuWnd::MeasureItem(MENUITEMDATA& mi)
         strMeasure += mi.m_sAccelText;
     // Every "&" is taken out before measuring, that of a doubled "&&" too.
     strMeasure.Remove('&');
-    HFONT hFont = (HFONT)(mi.m_bDefault ? pPM->ScaledFont(pPM->m_FontBold).GetSafeHandle() : pPM->ScaledFont(pPM->m_FontNormal).GetSafeHandle());
+    HFONT hFont = (HFONT)pPM->ScaledFont(mi.m_bDefault ? pPM->m_FontBold : pPM->m_FontNormal).GetSafeHandle();
     const CSize sizeText = stat_MeasureText(hFont, strMeasure, DT_SINGLELINE | DT_NOPREFIX);
     int nW = sizeText.cx, nH = sizeText.cy;
     if (!mi.m_sExtText.IsEmpty())
@@ -74,14 +74,12 @@ void CExtPopupMenuWnd::MeasureItem(MENUITEMDATA& mi)
         nIconH = std::max(nIconH, pPM->UiScale(16, 1));
         if (pPM->UiScale(18, 0) >= nIconW && nIconH < nIconW)
             nIconH = nIconW;
-        // The icon width is already scaled once: scaling it again would
-        // widen the icon column beyond the row height from 144 DPI on.
-        nG = std::max(nG, nIconW);
+        nG = std::max(nG, pPM->UiScale(nIconW, 0));
         nC = pPM->UiScale(4, 1) + nIconH;
     }
     nH = std::max(nH, nC);
     nH = std::max(nH, pPM->UiScale(22, 1));
-    nG = std::max(nIconW, nH);
+    nG = std::max(pPM->UiScale(nIconW, 0), nH);
     if (mi.m_bCustomHandler)
         nG = 2 * nG + pPM->UiScale(4, 1);
     nG += pPM->UiScale(2, 1);
