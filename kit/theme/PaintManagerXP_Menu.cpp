@@ -197,7 +197,9 @@ void CExtPaintManagerXP::PaintMenuItemIcon(CDC& dc, PAINTMENUITEMDATA& data)
     const COLORREF clrFrame = GetColor(data.bSelected ? XPCLR_HILIGHT_BORDER_2 : XPCLR_HILIGHT_BORDER, pSrc, lp);
 
     const bool bHasIcon = data.pIcon != NULL && !data.pIcon->IsEmpty();
-    CSize sizeIcon(16, 16);
+    // The box of a glyph or mark grows with the DPI, so that the glyph can
+    // grow by whole pixels inside it.
+    CSize sizeIcon(UiScale(16, DPI_AXIS_X), UiScale(16, DPI_AXIS_Y));
     if (bHasIcon)
     {
         sizeIcon = data.pIcon->GetSize();
