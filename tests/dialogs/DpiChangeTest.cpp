@@ -241,3 +241,51 @@ TEST_F(DpiChange, AnOpenKitMenuClosesAndBadValuesAreRefused)
     EXPECT_EQ(144, dlg.GetDialogDpi());
     dlg.DestroyWindow();
 }
+
+// A placement is stored in pixels with the DPI it was saved at beside it;
+// restored for a window at another scale it keeps its place and its size
+// grows in proportion; at the same scale it comes back exactly.
+TEST_F(DpiChange, APlacementStoredAtOneScaleRestoresAtAnother)
+{
+    if (ExtDpi_GetSystem() != 96)
+        GTEST_SKIP() << "the layout in pixels is written for a 96-DPI system";
+    const char* pszSection = "DpiPlacement";
+    CAnchoredDlg dlg96;
+    ASSERT_TRUE(CreateAt(dlg96, 96));
+    const RECT rc96 = WindowRectOf(dlg96.GetSafeHwnd());
+    ASSERT_TRUE(stat_ProfileSaveWindowPlacement(dlg96.GetSafeHwnd(), pszSection, "Wnd"));
+
+    CAnchoredDlg dlgSame, dlg144;
+    ASSERT_TRUE(CreateAt(dlgSame, 96));
+    ASSERT_TRUE(CreateAt(dlg144, 144));
+    const RECT rc144Created = WindowRectOf(dlg144.GetSafeHwnd());
+    bool bApplied = false;
+    ASSERT_TRUE(stat_ProfileLoadWindowPlacement(dlgSame.GetSafeHwnd(), pszSection, "Wnd", false, &bApplied));
+    EXPECT_TRUE(bApplied);
+    EXPECT_EQ(RectText(rc96), RectText(WindowRectOf(dlgSame.GetSafeHwnd())));
+
+    ASSERT_TRUE(stat_ProfileLoadWindowPlacement(dlg144.GetSafeHwnd(), pszSection, "Wnd", false, &bApplied));
+    EXPECT_TRUE(bApplied);
+    const RECT rcRestored = WindowRectOf(dlg144.GetSafeHwnd());
+    EXPECT_EQ(rc96.left, rcRestored.left);
+    EXPECT_EQ(rc96.top, rcRestored.top);
+    EXPECT_EQ(::MulDiv(rc96.right - rc96.left, 144, 96), rcRestored.right - rcRestored.left);
+    EXPECT_EQ(::MulDiv(rc96.bottom - rc96.top, 144, 96), rcRestored.bottom - rcRestored.top);
+    EXPECT_GE(rcRestored.right - rcRestored.left, rc144Created.right - rc144Created.left - 8);
+    // The text stays in the pixels of the scale it was saved at.
+    const std::string strExpected = std::to_string(rc96.left) + "," + std::to_string(rc96.top) + "," +
+                                    std::to_string(rc96.right) + "," + std::to_string(rc96.bottom) + ",";
+    EXPECT_EQ(0u, dlgtest::QueryRaw(pszSection, "Wnd").strText.find(strExpected));
+
+    // A DPI beside it that is no number (or none): the pixels as they are.
+    ASSERT_TRUE(dlgtest::SetRawText(pszSection, "WndDpi", "junk"));
+    ASSERT_TRUE(stat_ProfileLoadWindowPlacement(dlg144.GetSafeHwnd(), pszSection, "Wnd", false, &bApplied));
+    EXPECT_TRUE(bApplied);
+    EXPECT_EQ(RectText(rc96), RectText(WindowRectOf(dlg144.GetSafeHwnd())));
+
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, dlgtest::SectionPath(pszSection).c_str());
+    ::RegDeleteKeyA(HKEY_CURRENT_USER, dlgtest::SectionPath(pszSection).c_str());
+    dlg96.DestroyWindow();
+    dlgSame.DestroyWindow();
+    dlg144.DestroyWindow();
+}
