@@ -155,8 +155,10 @@ public:
                 continue;
             }
             const int nDpi = WaGetDpi();
-            const LONGLONG nLeft = WaPoint(cx, rdi.m_sizePercentLT.cx, WaScale(rdi.m_sizeOffsetLT.cx, nDpi, rdi.m_nDpi));
-            const LONGLONG nTop = WaPoint(cy, rdi.m_sizePercentLT.cy, WaScale(rdi.m_sizeOffsetLT.cy, nDpi, rdi.m_nDpi));
+            const LONGLONG nLeft =
+                WaPoint(cx, rdi.m_sizePercentLT.cx, WaScale(rdi.m_sizeOffsetLT.cx, nDpi, rdi.m_nDpi));
+            const LONGLONG nTop =
+                WaPoint(cy, rdi.m_sizePercentLT.cy, WaScale(rdi.m_sizeOffsetLT.cy, nDpi, rdi.m_nDpi));
             const LONGLONG nRight =
                 WaPoint(cx, rdi.m_sizePercentRB.cx, WaScale(rdi.m_sizeOffsetRB.cx, nDpi, rdi.m_nDpi));
             const LONGLONG nBottom =

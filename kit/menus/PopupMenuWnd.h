@@ -365,6 +365,9 @@ public:
     void OnQueryExpansionItems(std::vector<ANIMATION_ITEM_t>& arrItems) const override;
 
     // --- queries of the theme and the base ----------------------------------------
+    // The DPI the menu is measured and painted at: that of the window it
+    // sends its commands to (the system DPI when there is none).
+    int GetMenuDpi() const;
     bool OnQueryLayoutRTL() const override;
     bool IsKitShadowEnabled() const override;
     bool PmQuery_IsMenuRightToLeft() const override { return OnQueryLayoutRTL(); }
@@ -372,9 +375,6 @@ public:
 
     // --- fields ---------------------------------------------------------------------
     CArray<MENUITEMDATA, MENUITEMDATA&> m_arrItems;
-    // The DPI the menu is measured and painted at: that of the window it
-    // sends its commands to (the system DPI when there is none).
-    int GetMenuDpi() const;
     HWND m_hWndCmdReceiver = NULL;
     CExtPopupMenuWnd* m_pWndParentMenu = NULL;
     DWORD m_dwTrackFlags = 0;

@@ -85,7 +85,8 @@ void CExtPaintManagerXP::PaintMenuItem(CDC& dc, PAINTMENUITEMDATA& data)
 
     const int nOldMode = dc.SetBkMode(TRANSPARENT);
     const COLORREF clrOldText = dc.SetTextColor(data.clrText != COLORREF(-1L) ? data.clrText : clrStateText);
-    CFont* pOldFont = dc.SelectObject(data.hTextFont != NULL ? CFont::FromHandle(data.hTextFont) : &ScaledFont(m_FontNormal));
+    CFont* pOldFont =
+        dc.SelectObject(data.hTextFont != NULL ? CFont::FromHandle(data.hTextFont) : &ScaledFont(m_FontNormal));
     const UINT nRtlFlags = bRtl ? (DT_RIGHT | DT_RTLREADING) : 0;
 
     const CSize sizeText = stat_MeasureLine(dc, data.strText, nRtlFlags);

@@ -96,7 +96,8 @@ void CExtPaintManager::PaintMenuItem(CDC& dc, PAINTMENUITEMDATA& data)
     rcText.DeflateRect(3, 1);
     const int nOldMode = dc.SetBkMode(TRANSPARENT);
     const COLORREF clrOld = dc.SetTextColor(clrText);
-    CFont* pOldFont = dc.SelectObject(data.hTextFont != NULL ? CFont::FromHandle(data.hTextFont) : &ScaledFont(m_FontNormal));
+    CFont* pOldFont =
+        dc.SelectObject(data.hTextFont != NULL ? CFont::FromHandle(data.hTextFont) : &ScaledFont(m_FontNormal));
     const UINT nRtl = bRtl ? (DT_RIGHT | DT_RTLREADING) : 0;
     dc.DrawText(data.strText, -1, &rcText, DT_SINGLELINE | DT_VCENTER | nRtl);
     if (data.strAccel[0] != '\0')
