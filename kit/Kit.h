@@ -2,6 +2,7 @@
 #pragma once
 #include "Framework.h"
 #include "theme/Theme.h"
+#include "dpi/Dpi.h"
 #include "hooks/Hooks.h"
 #include "resources/RegistryArchiver.h"
 #include "resources/ResourceManager.h"

@@ -8,7 +8,17 @@
 #include <string>
 #include <vector>
 
+namespace
+{
+// With --scale every window of the gallery answers for this DPI, as if it
+// were shown on a screen of that scale; 0 leaves the system's answer.
+UINT g_nGalleryDpi = 0;
 
+UINT WINAPI stat_GalleryWindowDpi(HWND)
+{
+    return g_nGalleryDpi;
+}
+} // namespace
 
 class CGalleryApp : public CWinApp
 {
@@ -33,9 +43,10 @@ public:
             return FALSE;
         }
         if (options.m_nScalePercent != 0)
-            std::fprintf(stderr, "gallery: --scale %d ignored: the kit takes its scale from the system DPI "
-                                 "(LogPixels) until it scales per window\n",
-                         options.m_nScalePercent);
+        {
+            g_nGalleryDpi = (UINT)::MulDiv(96, options.m_nScalePercent, 100);
+            ExtDpi_SetWindowDpiQuery(stat_GalleryWindowDpi);
+        }
 
         ::InitCommonControls();
         CWinApp::InitInstance();

@@ -17,9 +17,9 @@
 //                   elsewhere)
 //   --shot FILE     write a picture of the window (and of an open menu with
 //                   its shadow) to FILE as a 24-bit BMP and exit with 0
-//   --scale PERCENT accepted for the per-window scale; the kit still takes
-//                   its scale from the system DPI (the prefix's LogPixels),
-//                   so the value is reported and otherwise ignored
+//   --scale PERCENT show the window as on a screen of that scale (200: 192
+//                   DPI), whatever the system DPI: the kit lays out and
+//                   paints each window at that window's DPI
 #pragma once
 #include <string>
 #include <vector>

@@ -150,11 +150,13 @@ bool CExtCmdIcon::CreateMarkIcon(CExtPaintManager* pPM, COLORREF clrMark, COLORR
         clrMark = pPM != NULL ? pPM->GetColor(CExtPaintManager::CLR_TEXT_NORMAL) : ::GetSysColor(COLOR_BTNTEXT);
     if (clrBack == (COLORREF)-1)
         clrBack = clrMark == kMagenta ? RGB(128, 255, 128) : kMagenta;
+    // The mark grows with the theme's glyph zoom at the current DPI.
+    const int nZoom = pPM != NULL ? pPM->GetGlyphZoom() : 1;
     HBITMAP hBitmap = stat_CreatePaintedDib(cx, cy, 32, clrBack, [&](CDC& dc) {
         if (bRadio)
-            CExtPaintManager::PaintRadioBullet(dc, cx / 2 - 3, cy / 2 - 3, clrMark);
+            CExtPaintManager::PaintRadioBullet(dc, cx / 2 - 3 * nZoom, cy / 2 - 3 * nZoom, clrMark, nZoom);
         else
-            CExtPaintManager::PaintCheckMark(dc, cx / 2 - 3, cy / 2 - 3, clrMark);
+            CExtPaintManager::PaintCheckMark(dc, cx / 2 - 3 * nZoom, cy / 2 - 3 * nZoom, clrMark, nZoom);
     });
     if (hBitmap == NULL)
         return false;

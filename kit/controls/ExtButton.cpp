@@ -8,6 +8,7 @@
 #include "text/Mnemonic.h"
 #include "cues/UiState.h"
 #include "theme/PaintManager.h"
+#include "dpi/Dpi.h"
 
 IMPLEMENT_DYNAMIC(CExtButton, CButton)
 
@@ -155,7 +156,16 @@ CRect CExtButton::GetPartRect(int nPart) const
     ::GetClientRect(m_hWnd, &rc);
     if ((m_dwButtonState & BS_STATE_SPLIT) == 0)
         return nPart == PART_MAIN ? rc : CRect(0, 0, 0, 0);
-    const int xSplit = rc.right - DROPDOWN_PART_WIDTH > rc.left ? rc.right - DROPDOWN_PART_WIDTH : rc.left;
+    // The drop-down part holds the arrow (5 pixels wide) at the glyph zoom
+    // of the button's DPI, as it is painted.
+    int cxPart = DROPDOWN_PART_WIDTH;
+    CExtPaintManager* pPM = PmBridge_GetPM();
+    if (pPM != NULL)
+    {
+        const CExtDpiScope dpiScope(m_hWnd);
+        cxPart += 5 * (pPM->GetGlyphZoom() - 1);
+    }
+    const int xSplit = rc.right - cxPart > rc.left ? rc.right - cxPart : rc.left;
     if (nPart == PART_MAIN)
         rc.right = xSplit;
     else

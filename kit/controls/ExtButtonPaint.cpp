@@ -3,6 +3,7 @@
 #include "controls/ExtButton.h"
 #include "theme/MemoryDC.h"
 #include "theme/PaintManager.h"
+#include "dpi/Dpi.h"
 #include "menus/PopupMenuTipWnd.h"
 
 // --- what the theme is told ----------------------------------------------------------
@@ -114,6 +115,7 @@ void CExtButton::DrawButton(CDC* pDC, bool bSkipBackground, bool bAllowRtl)
     CExtPaintManager* pPM = PmBridge_GetPM();
     if (pPM == NULL)
         return;
+    const CExtDpiScope dpiScope(m_hWnd);
     CRect rcClient;
     ::GetClientRect(m_hWnd, &rcClient);
     CString sText;
@@ -147,12 +149,14 @@ void CExtButton::DrawButton(CDC* pDC, bool bSkipBackground, bool bAllowRtl)
             if (m_icon.IsEmpty())
             {
                 const bool bRadio = m_nButtonType == BS_RADIOBUTTON || m_nButtonType == BS_AUTORADIOBUTTON;
+                const int cx = pPM->UiScale(16, CExtPaintManager::DPI_AXIS_X);
+                const int cy = pPM->UiScale(16, CExtPaintManager::DPI_AXIS_Y);
                 if (bRadio)
-                    iconState.CreateRadioBulletIcon(pPM);
+                    iconState.CreateRadioBulletIcon(pPM, (COLORREF)-1, (COLORREF)-1, cx, cy);
                 else if (bChecked)
-                    iconState.CreateCheckMarkIcon(pPM);
+                    iconState.CreateCheckMarkIcon(pPM, (COLORREF)-1, (COLORREF)-1, cx, cy);
                 else
-                    iconState.CreateBlank(pPM);
+                    iconState.CreateBlank(pPM, (COLORREF)-1, cx, cy);
                 pIcon = &iconState;
             }
             else if (bChecked)

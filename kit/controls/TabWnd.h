@@ -427,6 +427,7 @@ protected:
     // Where the items' cross-axis start lies (top or left of the strip).
     int m_nCrossOffset = 0;
     CExtPaintManager* m_pPmLastPaint = NULL;
+    int m_nLayoutDpi = 0;  // the DPI the items were last measured at
     // The innermost watch of the calls now running that may see the object
     // deleted (CLifeWatch); the destructor marks all of them.
     CLifeWatch* m_pLifeWatch = NULL;

@@ -1,6 +1,7 @@
 // The tab strip's measuring, layout, buttons, scrolling and hit testing.
 #include "controls/TabWnd.h"
 #include "resources/KitRes.h"
+#include "dpi/Dpi.h"
 #include <algorithm>
 
 namespace
@@ -53,11 +54,11 @@ void CExtTabWnd::CreateItemFontOfWeight(CFont& font, bool bBold, int nOrientatio
         CExtPaintManager* pPM = PmBridge_GetPM();
         CFont* pFont = NULL;
         if (nOrientation <= TWS_ORIENT_BOTTOM)
-            pFont = bBold ? &pPM->m_FontBold : &pPM->m_FontNormal;
+            pFont = bBold ? &pPM->ScaledFont(pPM->m_FontBold) : &pPM->ScaledFont(pPM->m_FontNormal);
         else if ((m_dwTabWndStyle & TWS_VERT_FONT_ALT) != 0)
-            pFont = bBold ? &pPM->m_FontBoldVertX : &pPM->m_FontNormalVertX;
+            pFont = bBold ? &pPM->ScaledFont(pPM->m_FontBoldVertX) : &pPM->ScaledFont(pPM->m_FontNormalVertX);
         else
-            pFont = bBold ? &pPM->m_FontBoldVert : &pPM->m_FontNormalVert;
+            pFont = bBold ? &pPM->ScaledFont(pPM->m_FontBoldVert) : &pPM->ScaledFont(pPM->m_FontNormalVert);
         hSource = (HFONT)pFont->GetSafeHandle();
     }
     LOGFONTA lf = {};
@@ -227,6 +228,11 @@ SIZE CExtTabWnd::GetButtonSize(CDC* pDC, int nThickness) const
 {
     (void)pDC, (void)nThickness;
     int b = std::min(::MulDiv(::GetSystemMetrics(SM_CYSMSIZE), 3, 4), ::MulDiv(::GetSystemMetrics(SM_CXSMSIZE), 3, 4));
+    // The system's metrics are for the system DPI; a window at another one
+    // scales them.
+    const int nDpi = ExtDpi_GetCurrent(), nSystemDpi = ExtDpi_GetSystem();
+    if (nDpi != 0 && nDpi != nSystemDpi)
+        b = ::MulDiv(b, nDpi, nSystemDpi);
     b = std::max(b + 1, 12);
     SIZE s = {b, b};
     return s;
@@ -356,7 +362,20 @@ void CExtTabWnd::GetLayoutRect(RECT& rc) const
 
 bool CExtTabWnd::RecalcLayout()
 {
-    if (m_hWnd == NULL || !::IsWindow(m_hWnd) || (m_dwTrackFlags & TRACKF_LAYOUT_NEEDED) == 0)
+    if (m_hWnd == NULL || !::IsWindow(m_hWnd))
+        return true;
+    // Items measured at another DPI (the window moved to another scale)
+    // are measured again.
+    const CExtDpiScope dpiScope(m_hWnd);
+    if (dpiScope.GetDpi() != m_nLayoutDpi)
+    {
+        // The scrolled distance keeps its place among the rescaled items.
+        if (m_nLayoutDpi > 0)
+            m_nScrollPos = ::MulDiv(m_nScrollPos, dpiScope.GetDpi(), m_nLayoutDpi);
+        m_nLayoutDpi = dpiScope.GetDpi();
+        m_dwTrackFlags |= TRACKF_LAYOUT_NEEDED;
+    }
+    if ((m_dwTrackFlags & TRACKF_LAYOUT_NEEDED) == 0)
         return true;
     m_dwTrackFlags &= ~(DWORD)(TRACKF_LAYOUT_NEEDED | TRACKF_TEXT_SHORTENED);
     ::SetRectEmpty(&m_rcTabItemsArea);

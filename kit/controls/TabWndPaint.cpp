@@ -2,9 +2,11 @@
 // selected one last, on top) and the buttons, each through the theme.
 #include "controls/TabWnd.h"
 #include "theme/MemoryDC.h"
+#include "dpi/Dpi.h"
 
 void CExtTabWnd::OnPaintEntire(CDC& dc, const RECT& rcClient)
 {
+    const CExtDpiScope dpiScope(m_hWnd);
     CExtPaintManager* pPM = PmBridge_GetPM();
     if (pPM != m_pPmLastPaint)
     {

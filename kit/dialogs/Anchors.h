@@ -11,6 +11,7 @@
 // own parent's coordinates before it is moved.
 #pragma once
 #include "Framework.h"
+#include "dpi/Dpi.h"
 #include <climits>
 
 template <class TBase>
@@ -34,7 +35,11 @@ public:
         CSize m_sizeOffsetLT;
         CSize m_sizePercentRB;
         CSize m_sizeOffsetRB;
-        RDI_t() : m_sizePercentLT(0, 0), m_sizeOffsetLT(0, 0), m_sizePercentRB(0, 0), m_sizeOffsetRB(0, 0) {}
+        int m_nDpi;  // the DPI the offsets were measured at
+        RDI_t()
+            : m_sizePercentLT(0, 0), m_sizeOffsetLT(0, 0), m_sizePercentRB(0, 0), m_sizeOffsetRB(0, 0), m_nDpi(96)
+        {
+        }
     };
 
     // Anchor presets (horizontal %, vertical %). "None" is refused as a
@@ -54,11 +59,26 @@ public:
     ~CExtWA() override {}
 
     BYTE m_nWaFlags;  // WAF_*
-    CSize m_sizeMinTrack;
+    CSize m_sizeMinTrack;  // in pixels at m_nWaMinTrackDpi
     CSize m_sizeMaxTrack;
     CPoint m_ptMaxPos;
     CSize m_sizeMaxSize;
     CMap<HWND, HWND, RDI_t, RDI_t> m_mapAnchors;
+    int m_nWaDpi;           // the DPI the layout is made for; 0: the system DPI
+    int m_nWaMinTrackDpi;   // the DPI m_sizeMinTrack was captured at
+
+    int WaGetDpi() const { return m_nWaDpi > 0 ? m_nWaDpi : ExtDpi_GetSystem(); }
+
+    // Makes the layout follow a new DPI: the anchors keep their percentages
+    // and their offsets, measured at the DPI they were set at, scale to the
+    // new one, so going to another DPI and back gives the same places. The
+    // minimum tracking size scales the same way. The children move at the
+    // next ArrangeAnchoredWindows.
+    void WaSetDpi(int nDpi)
+    {
+        if (nDpi > 0)
+            m_nWaDpi = nDpi;
+    }
 
     // Anchors the child with control identifier nDlgCtrlID (looked up among
     // the direct children).
@@ -94,6 +114,7 @@ public:
         RDI_t rdi;
         rdi.m_sizePercentLT = AnchLT;
         rdi.m_sizePercentRB = anchRB;
+        rdi.m_nDpi = WaGetDpi();
         // An anchor point so far away that its offset has no 32-bit value
         // is refused.
         if (!WaOffset(rcChild.left, W, AnchLT.cx, rdi.m_sizeOffsetLT.cx) ||
@@ -133,10 +154,15 @@ public:
                 arrStale.Add(hWndChild);
                 continue;
             }
-            const LONGLONG nLeft = WaPoint(cx, rdi.m_sizePercentLT.cx, rdi.m_sizeOffsetLT.cx);
-            const LONGLONG nTop = WaPoint(cy, rdi.m_sizePercentLT.cy, rdi.m_sizeOffsetLT.cy);
-            const LONGLONG nRight = WaPoint(cx, rdi.m_sizePercentRB.cx, rdi.m_sizeOffsetRB.cx);
-            const LONGLONG nBottom = WaPoint(cy, rdi.m_sizePercentRB.cy, rdi.m_sizeOffsetRB.cy);
+            const int nDpi = WaGetDpi();
+            const LONGLONG nLeft =
+                WaPoint(cx, rdi.m_sizePercentLT.cx, WaScale(rdi.m_sizeOffsetLT.cx, nDpi, rdi.m_nDpi));
+            const LONGLONG nTop =
+                WaPoint(cy, rdi.m_sizePercentLT.cy, WaScale(rdi.m_sizeOffsetLT.cy, nDpi, rdi.m_nDpi));
+            const LONGLONG nRight =
+                WaPoint(cx, rdi.m_sizePercentRB.cx, WaScale(rdi.m_sizeOffsetRB.cx, nDpi, rdi.m_nDpi));
+            const LONGLONG nBottom =
+                WaPoint(cy, rdi.m_sizePercentRB.cy, WaScale(rdi.m_sizeOffsetRB.cy, nDpi, rdi.m_nDpi));
             WA_MOVE_t move;
             move.hWnd = hWndChild;
             move.x = WaClamp(nLeft);
@@ -176,8 +202,9 @@ public:
             return false;
         if ((m_nWaFlags & WAF_APPLY_MIN_TRACK) != 0)
         {
-            pMMI->ptMinTrackSize.x = m_sizeMinTrack.cx;
-            pMMI->ptMinTrackSize.y = m_sizeMinTrack.cy;
+            const int nDpi = WaGetDpi();
+            pMMI->ptMinTrackSize.x = WaScale(m_sizeMinTrack.cx, nDpi, m_nWaMinTrackDpi);
+            pMMI->ptMinTrackSize.y = WaScale(m_sizeMinTrack.cy, nDpi, m_nWaMinTrackDpi);
         }
         if ((m_nWaFlags & WAF_APPLY_MAX_TRACK) != 0)
         {
@@ -215,6 +242,7 @@ public:
                 m_nWaFlags |= WAF_INITIAL_SIZE_CAPTURED;
                 m_sizeMinTrack.cx = rcWnd.right - rcWnd.left;
                 m_sizeMinTrack.cy = rcWnd.bottom - rcWnd.top;
+                m_nWaMinTrackDpi = WaGetDpi();
                 ArrangeAnchoredWindows(-1, -1);
             }
             else if (wParam != SIZE_MAXSHOW && wParam != SIZE_MAXHIDE)
@@ -295,6 +323,14 @@ protected:
         return nScaled + nOffset;
     }
 
+    // An offset measured at nFromDpi, at nToDpi (MulDiv rounding).
+    static LONG WaScale(LONG nOffset, int nToDpi, int nFromDpi)
+    {
+        if (nToDpi == nFromDpi || nFromDpi <= 0 || nToDpi <= 0)
+            return nOffset;
+        return (LONG)::MulDiv(nOffset, nToDpi, nFromDpi);
+    }
+
     static int WaClamp(LONGLONG n) { return n < INT_MIN ? INT_MIN : (n > INT_MAX ? INT_MAX : (int)n); }
 
     // The child's window rectangle in this window's client coordinates.
@@ -318,5 +354,7 @@ private:
         m_sizeMaxTrack = CSize(0, 0);
         m_ptMaxPos = CPoint(0, 0);
         m_sizeMaxSize = CSize(0, 0);
+        m_nWaDpi = 0;
+        m_nWaMinTrackDpi = 96;
     }
 };

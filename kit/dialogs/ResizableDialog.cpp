@@ -2,6 +2,7 @@
 // mnemonics, focus restore and the child-dialog rules of Enter and Escape.
 #include "ResizableDialog.h"
 #include "cues/UiState.h"
+#include "dpi/Dpi.h"
 
 #include "controls/ExtButton.h"
 #include "text/Mnemonic.h"
@@ -158,6 +159,10 @@ void CExtResizableDialog::RdInit()
     m_dwUiState = 0;
     m_nNavigationFlags = g_bNestedTabNavigationDefault ? RNF_TAB_NAVIGATION : 0;
     m_nWsFlags |= WSF_GRIPPER_VISIBLE;
+    m_nDialogDpi = ExtDpi_GetSystem();
+    m_lfDialogFont = LOGFONTA();
+    m_nDialogFontDpi = 0;
+    m_hFontDialog = NULL;
 }
 
 void CExtResizableDialog::PreSubclassWindow()
@@ -343,12 +348,30 @@ LRESULT CExtResizableDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     case WM_INITDIALOG:
     {
         // The controls of the template were made before the dialog had its
-        // state: they get it now.
+        // keyboard-cue state: they get it now. The dialog manager lays a
+        // template out at the system DPI; a dialog that starts on a screen of
+        // another scale is laid out again at once, after its own
+        // initialisation has set its anchors.
         const LRESULT lResult = CExtResizableDialogBase::WindowProc(message, wParam, lParam);
-        if (hWnd != NULL && ::IsWindow(hWnd) && (m_dwUiState & CExtUiState::g_dwAllFlags) != 0)
-            CExtUiState::ForwardToChildren(hWnd, MAKEWPARAM(UIS_SET, m_dwUiState & CExtUiState::g_dwAllFlags));
+        if (hWnd != NULL && ::IsWindow(hWnd))
+        {
+            if ((m_dwUiState & CExtUiState::g_dwAllFlags) != 0)
+                CExtUiState::ForwardToChildren(hWnd, MAKEWPARAM(UIS_SET, m_dwUiState & CExtUiState::g_dwAllFlags));
+            const int nDpi = ExtDpi_GetForWindow(hWnd);
+            if (nDpi != m_nDialogDpi)
+                RdApplyDpi(nDpi, NULL);
+        }
         return lResult;
     }
+    case WM_GETFONT:
+        // The dialog manager keeps the font it made from the template; at
+        // another DPI the dialog's font is the one made for it.
+        if (m_fontDpi.GetSafeHandle() != NULL)
+            return (LRESULT)m_fontDpi.GetSafeHandle();
+        break;
+    case WM_DPICHANGED:
+        RdApplyDpi((int)LOWORD(wParam), (const RECT*)lParam);
+        return 0;
     default:
         break;
     }

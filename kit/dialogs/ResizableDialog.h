@@ -69,6 +69,19 @@ public:
 
     bool SpyAnySecond(MSG& msg) override;
 
+    // The DPI the dialog is laid out at.
+    int GetDialogDpi() const { return m_nDialogDpi; }
+    // Lays the dialog out again for nDpi: an open kit popup menu closes, the
+    // window takes prcWindow (screen coordinates; NULL: its client area
+    // scaled from the old DPI, the top-left corner kept), the dialog font
+    // and the children that use it get a font for nDpi, children move and
+    // grow with the scale (anchored ones through their anchors, others in
+    // proportion), the size gripper is made again and everything repaints.
+    // WM_DPICHANGED does this with the system's suggested rectangle; a
+    // dialog created at another DPI than the system's does it when it
+    // starts. False for a DPI outside 24 to 2400 or no window.
+    virtual bool RdApplyDpi(int nDpi, const RECT* prcWindow);
+
 protected:
     // Tab and Shift+Tab (the key-down of Tab, with all its other messages
     // consumed); false when the message is not handled here.
@@ -78,6 +91,14 @@ protected:
 
 private:
     void RdInit();
+    void RdScaleUnanchoredChildren(int nDpiFrom, int nDpiTo);
+    void RdSetDpiFont(int nOldDpi, int nDpi);
+
+    int m_nDialogDpi;          // the DPI of the present layout
+    LOGFONTA m_lfDialogFont;   // the dialog font as the dialog manager made it...
+    int m_nDialogFontDpi;      // ...at this DPI (0: not taken yet)
+    HFONT m_hFontDialog;       // that font, owned by the dialog manager
+    CFont m_fontDpi;           // the dialog font made for another DPI
 };
 
 // The next window to focus from hWndCurrent (or from the start of

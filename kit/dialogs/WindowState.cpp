@@ -3,6 +3,7 @@
 #include "access/Access.h"
 #include "access/WindowAccess.h"
 #include "theme/MemoryDC.h"
+#include "dpi/Dpi.h"
 #include <climits>
 #include <cctype>
 #include <vector>
@@ -269,6 +270,17 @@ UINT stat_RestoredShowCommand(HWND hWnd, int nStored, bool bForceHideWindow)
 }
 } // namespace
 
+namespace
+{
+// The profile entry that holds the DPI a placement was saved at.
+CString stat_DpiEntry(LPCTSTR lpszEntry)
+{
+    CString strEntry(lpszEntry);
+    strEntry += "Dpi";
+    return strEntry;
+}
+} // namespace
+
 bool stat_ProfileSaveWindowPlacement(HWND hWnd, LPCTSTR lpszSection, LPCTSTR lpszEntry)
 {
     if (!stat_CheckArguments(hWnd, lpszSection, lpszEntry))
@@ -284,6 +296,9 @@ bool stat_ProfileSaveWindowPlacement(HWND hWnd, LPCTSTR lpszSection, LPCTSTR lps
                    (int)wp.rcNormalPosition.right, (int)wp.rcNormalPosition.bottom, (int)wp.showCmd,
                    (int)wp.flags);
     pApp->WriteProfileString(lpszSection, lpszEntry, strText);
+    // The text is in pixels of the window's DPI, which is kept beside it so
+    // that a window restored at another scale keeps its size in proportion.
+    pApp->WriteProfileInt(lpszSection, stat_DpiEntry(lpszEntry), ExtDpi_GetForWindow(hWnd));
     return true;
 }
 
@@ -311,6 +326,18 @@ bool stat_ProfileLoadWindowPlacement(HWND hWnd, LPCTSTR lpszSection, LPCTSTR lps
         wp.rcNormalPosition.top = values[1];
         wp.rcNormalPosition.right = values[2];
         wp.rcNormalPosition.bottom = values[3];
+        // Saved at another DPI (a screen of another scale): the same place,
+        // the size scaled to the window's DPI. Without a usable DPI beside
+        // the text the pixels are taken as they are.
+        const int nSavedDpi = (int)pApp->GetProfileInt(lpszSection, stat_DpiEntry(lpszEntry), 0);
+        const int nDpi = ExtDpi_GetForWindow(hWnd);
+        if (nSavedDpi >= 24 && nSavedDpi <= 2400 && nSavedDpi != nDpi)
+        {
+            const LONG cx = wp.rcNormalPosition.right - wp.rcNormalPosition.left;
+            const LONG cy = wp.rcNormalPosition.bottom - wp.rcNormalPosition.top;
+            wp.rcNormalPosition.right = wp.rcNormalPosition.left + ::MulDiv(cx, nDpi, nSavedDpi);
+            wp.rcNormalPosition.bottom = wp.rcNormalPosition.top + ::MulDiv(cy, nDpi, nSavedDpi);
+        }
         wp.showCmd = stat_RestoredShowCommand(hWnd, values[4], bForceHideWindow);
         wp.flags = (UINT)values[5];
         stat_FitPlacement(hWnd, wp);
@@ -430,6 +457,7 @@ void CExtWSGripper::OnPaintGripper(CDC& dc)
     CExtPaintManager* pPM = GetPaintManager();
     if (hWnd == NULL || pPM == NULL || dc.GetSafeHdc() == NULL)
         return;
+    const CExtDpiScope dpiScope(hWnd);
     CRect rcClient;
     ::GetClientRect(hWnd, &rcClient);
     if (!pPM->IsWindowBackgroundPainted(this) || !pPM->PaintWindowBackground(true, dc, this))

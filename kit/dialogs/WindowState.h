@@ -20,19 +20,23 @@
 #include "Framework.h"
 #include "theme/PaintManager.h"
 #include "theme/PaintManagerHolder.h"
+#include "dpi/Dpi.h"
 #include "menus/PopupMenuWnd.h"
 
 #include <type_traits>
 #include <utility>
 
 // Saves hWnd's placement as the text above under lpszSection\lpszEntry of the
-// application's profile. False when the section or entry is missing or empty,
+// application's profile, and the window's DPI as a number under the entry's
+// name followed by "Dpi". False when the section or entry is missing or empty,
 // hWnd is not a window or there is no application object; a failed registry
 // write is not reported.
 bool stat_ProfileSaveWindowPlacement(HWND hWnd, LPCTSTR lpszSection, LPCTSTR lpszEntry);
 
 // Restores hWnd's placement from the profile. False on the checks of saving
-// and when nothing is stored. A stored text that cannot describe a usable
+// and when nothing is stored. A placement saved at another DPI than the
+// window's keeps its top-left corner and has its size scaled to the window's
+// DPI. A stored text that cannot describe a usable
 // window (fewer than six numbers, right not greater than left, bottom not
 // greater than top, an unknown show command) leaves the window where it is.
 // A usable one is applied, made usable first: the window is shown normally
@@ -301,7 +305,10 @@ public:
         RECT rcClient;
         ::GetClientRect(hWnd, &rcClient);
         SIZE size = {0, 0};
-        pPM->GetResizingGripperSize(size, this);
+        {
+            const CExtDpiScope dpiScope(hWnd);
+            pPM->GetResizingGripperSize(size, this);
+        }
         const RECT rcGripper = {rcClient.right - size.cx, rcClient.bottom - size.cy, rcClient.right,
                                 rcClient.bottom};
         if (!CExtWSGripper::RegisterGripperClass())

@@ -4,6 +4,7 @@
 #include "PopupMenuWnd.h"
 #include "commands/CmdManager.h"
 #include "theme/Theme.h"
+#include "dpi/Dpi.h"
 
 namespace
 {
@@ -22,8 +23,14 @@ CSize stat_MeasureText(HFONT hFont, LPCTSTR lpszText, UINT nFormat)
 }
 } // namespace
 
+int CExtPopupMenuWnd::GetMenuDpi() const
+{
+    return ExtDpi_GetForWindow(m_hWndCmdReceiver);
+}
+
 void CExtPopupMenuWnd::MeasureItem(MENUITEMDATA& mi)
 {
+    const CExtDpiScope dpiScope(GetMenuDpi());
     CExtPaintManager* pPM = PmBridge_GetPM();
     int nG = pPM->UiScale(16, 1);
     if (mi.IsSeparator())
@@ -38,7 +45,7 @@ void CExtPopupMenuWnd::MeasureItem(MENUITEMDATA& mi)
         strMeasure += mi.m_sAccelText;
     // Every "&" is taken out before measuring, that of a doubled "&&" too.
     strMeasure.Remove('&');
-    HFONT hFont = (HFONT)(mi.m_bDefault ? pPM->m_FontBold.GetSafeHandle() : pPM->m_FontNormal.GetSafeHandle());
+    HFONT hFont = (HFONT)pPM->ScaledFont(mi.m_bDefault ? pPM->m_FontBold : pPM->m_FontNormal).GetSafeHandle();
     const CSize sizeText = stat_MeasureText(hFont, strMeasure, DT_SINGLELINE | DT_NOPREFIX);
     int nW = sizeText.cx, nH = sizeText.cy;
     if (!mi.m_sExtText.IsEmpty())

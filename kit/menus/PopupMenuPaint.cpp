@@ -66,7 +66,7 @@ void CExtPopupMenuWnd::OnQueryExpansionItems(std::vector<ANIMATION_ITEM_t>& arrI
 void CExtPopupMenuWnd::PaintMenuInto(CDC& dc, CExtPaintManager* pPM, const CRect& rcContent)
 {
     const int nSaved = dc.SaveDC();
-    dc.SelectObject(&pPM->m_FontNormal);
+    dc.SelectObject(&pPM->ScaledFont(pPM->m_FontNormal));
     const bool bOwnerDraw = IsOwnerDrawMode();
     // The receiver may fill the face itself; the border is always the theme's.
     LRESULT lDrawn = 0;
@@ -202,7 +202,7 @@ void CExtPopupMenuWnd::PaintItemDefault(CDC& dc, INT_PTR nIndex)
                            FindItemIcon(mi), mi.IsPopup(), nIndex == m_nCurIndex && ShowsFinishedPicture(), mi.m_bChecked,
                            mi.m_bRadio, mi.m_bIndeterminate, mi.IsEnabled(), bRarely,
                            mi.m_nCmdID > 0 ? (UINT)mi.m_nCmdID : 0,
-                           mi.m_bDefault ? (HFONT)pPM->m_FontBold.GetSafeHandle() : NULL);
+                           mi.m_bDefault ? (HFONT)pPM->ScaledFont(pPM->m_FontBold).GetSafeHandle() : NULL);
     data.bSubMenuOpen = mi.IsPopup() && mi.m_pPopup != NULL && mi.m_pPopup->GetSafeHwnd() != NULL;
     data.bHidePrefix = !AreUnderlinesShown();
     pPM->PaintMenuItem(dc, data);

@@ -159,7 +159,7 @@ CSize CExtPopupMenuTipWnd::CalcTipSize(CDC& dc, LPCTSTR lpszText)
     CExtPaintManager* pPM = PmBridge_GetPM();
     CFont* pFont = pPM->GetScreenTipFont(this);
     if (pFont == NULL || pFont->GetSafeHandle() == NULL)
-        pFont = &pPM->m_FontNormal;
+        pFont = &pPM->ScaledFont(pPM->m_FontNormal);
     const HGDIOBJ hOld = ::SelectObject(dc.GetSafeHdc(), pFont->GetSafeHandle());
     RECT rcText = {0, 0, 0, 0};
     const CString sText = lpszText != NULL ? lpszText : "";
@@ -291,7 +291,7 @@ void CExtPopupMenuTipWnd::PaintTipInto(CDC& dc, const CRect&)
         return;
     CFont* pFont = pPM->GetScreenTipFont(this);
     if (pFont == NULL || pFont->GetSafeHandle() == NULL)
-        pFont = &pPM->m_FontNormal;
+        pFont = &pPM->ScaledFont(pPM->m_FontNormal);
     COLORREF clrText = pPM->GetScreenTipTextColor(this);
     if (clrText == COLORREF(-1L))
         clrText = pPM->GetColor(COLOR_INFOTEXT, this);

@@ -2,6 +2,7 @@
 // and ending it with the delivery of the chosen command.
 #include "PopupMenuWnd.h"
 #include "cues/UiState.h"
+#include "dpi/Dpi.h"
 #include "PopupMenuAccess.h"
 #include "SoundPlayer.h"
 #include "commands/CmdManager.h"
@@ -102,6 +103,7 @@ void stat_CloseFreeStandingMenu(CExtPopupMenuWnd* pThis)
 bool CExtPopupMenuWnd::TrackPopupMenu(UINT nFlags, int x, int y, const RECT* pExclude, void* pCookie,
                                       void* /*pPaintCallback*/, UINT* pResultCmd, bool bCookieIsObject)
 {
+    const CExtDpiScope dpiScope(GetMenuDpi());
     if (m_pWndParentMenu != NULL || GetSafeHwnd() != NULL)
         return false;
     // Whose the menu is afterwards is decided here and nowhere else: false

@@ -4,6 +4,7 @@
 // window receives directly is swallowed.
 #include "PopupMenuWnd.h"
 #include "text/Mnemonic.h"
+#include "dpi/Dpi.h"
 #include "PopupMenuAccess.h"
 #include "PopupMenuTipWnd.h"
 #include "SoundPlayer.h"
@@ -618,6 +619,8 @@ void CExtPopupMenuWnd::OnMenuTimer(UINT nID)
 
 LRESULT CExtPopupMenuWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // Everything the menu window measures and paints is at its DPI.
+    const CExtDpiScope dpiScope(GetMenuDpi());
     // A close reached from here deletes the menu when this frame returns.
     CMenuCodeScope scope;
     switch (message)

@@ -373,6 +373,9 @@ public:
     void OnQueryExpansionItems(std::vector<ANIMATION_ITEM_t>& arrItems) const override;
 
     // --- queries of the theme and the base ----------------------------------------
+    // The DPI the menu is measured and painted at: that of the window it
+    // sends its commands to (the system DPI when there is none).
+    int GetMenuDpi() const;
     bool OnQueryLayoutRTL() const override;
     bool IsKitShadowEnabled() const override;
     bool PmQuery_IsMenuRightToLeft() const override { return OnQueryLayoutRTL(); }

@@ -2,6 +2,7 @@
 // colour indices, brushes, palette, glyph pictures, metrics and the reaction
 // to system changes. Fonts are in PaintManagerFonts.cpp.
 #include "PaintManager.h"
+#include "dpi/Dpi.h"
 
 IMPLEMENT_SERIAL(CExtPaintManager, CObject, 1)
 
@@ -102,14 +103,34 @@ bool CExtPaintManager::IsDpiScalingEnabled(int nAxis) const
     }
 }
 
+// A window at the system's DPI is measured with the theme's own DPI values
+// (the system's, unless a caller set others); a window at another DPI with
+// that DPI on every axis.
+int CExtPaintManager::GetCurrentDpi(int nAxis) const
+{
+    const int nScopeDpi = ExtDpi_GetCurrent();
+    if (nScopeDpi != 0 && nScopeDpi != ExtDpi_GetSystem())
+        return nScopeDpi;
+    return nAxis == DPI_AXIS_X   ? g_PaintManagerHolder.m_nDpiX
+           : nAxis == DPI_AXIS_Y ? g_PaintManagerHolder.m_nDpiY
+                                 : g_PaintManagerHolder.m_nDpiAverage;
+}
+
 int CExtPaintManager::UiScale(int nValue, int nAxis) const
 {
     if (!IsDpiScalingEnabled(nAxis))
         return nValue;
-    const int nDpi = nAxis == DPI_AXIS_X   ? g_PaintManagerHolder.m_nDpiX
-                     : nAxis == DPI_AXIS_Y ? g_PaintManagerHolder.m_nDpiY
-                                           : g_PaintManagerHolder.m_nDpiAverage;
-    return ::MulDiv(nValue, nDpi, 96);
+    return ::MulDiv(nValue, GetCurrentDpi(nAxis), 96);
+}
+
+// Whole multiples keep every glyph pixel a sharp square: 1 up to 143 DPI,
+// 2 from 144 (150 %) to 239, and so on.
+int CExtPaintManager::GetGlyphZoom() const
+{
+    if (!IsDpiScalingEnabled(DPI_AXIS_AVERAGE))
+        return 1;
+    const int nZoom = (GetCurrentDpi(DPI_AXIS_AVERAGE) + 48) / 96;
+    return nZoom < 1 ? 1 : nZoom;
 }
 
 UINT CExtPaintManager::GetThemeNameResourceId() const

@@ -14,6 +14,8 @@
 // as they are.
 #pragma once
 #include "Framework.h"
+#include <map>
+#include <memory>
 #include "Bitmap.h"
 #include "AnimationParameters.h"
 #include "PaintManager_Menu.h"
@@ -87,6 +89,16 @@ public:
     // --- metrics and switches --------------------------------------------
     virtual bool IsDpiScalingEnabled(int nAxis) const;
     virtual int UiScale(int nValue, int nAxis = DPI_AXIS_AVERAGE) const;
+    // The DPI metrics are measured at: the current DPI scope's (dpi/Dpi.h)
+    // when it differs from the system's, else the theme's value of the axis.
+    int GetCurrentDpi(int nAxis = DPI_AXIS_AVERAGE) const;
+    // The whole-pixel factor glyphs and marks are drawn with at the current
+    // DPI: each glyph pixel becomes a square of this side.
+    int GetGlyphZoom() const;
+    // fontAtThemeDpi (one of the theme's fonts) when the current DPI is the
+    // theme's, else a copy scaled to the current DPI, made once and kept
+    // until the fonts are re-created.
+    CFont& ScaledFont(CFont& fontAtThemeDpi);
     virtual void CreateTextFonts();
     virtual UINT GetThemeNameResourceId() const;
     // The theme's display name from the string table; empty when the
@@ -144,8 +156,9 @@ public:
     // --- drawing primitives (Gradient.cpp, Marks.cpp) ----------------------
     static void PaintGradientRect(CDC& dc, const RECT& rc, COLORREF clrLeftOrBottom, COLORREF clrRightOrTop,
                                   bool bVertical = false, UINT nMaxSteps = 256);
-    static void PaintCheckMark(CDC& dc, int x, int y, COLORREF clr);
-    static void PaintRadioBullet(CDC& dc, int x, int y, COLORREF clr);
+    // The marks are 7 by 7 pixels at nZoom 1; nZoom multiplies every pixel.
+    static void PaintCheckMark(CDC& dc, int x, int y, COLORREF clr, int nZoom = 1);
+    static void PaintRadioBullet(CDC& dc, int x, int y, COLORREF clr, int nZoom = 1);
 
     // --- glyphs and icons (PaintManager_Glyphs.cpp) ------------------------
     // Small indexed pictures and command icons placed and drawn in a state;
@@ -192,6 +205,9 @@ public:
     // is not visible in the DC or pColors is NULL. pColors holds at least the
     // glyph's colour count entries.
     virtual void PaintGlyph(CDC& dc, int x, int y, const PixelGlyph& glyph, const COLORREF* pColors);
+    // The glyph with every pixel an nZoom by nZoom square.
+    static void stat_PaintGlyphZoomed(CDC& dc, int x, int y, const PixelGlyph& glyph, const COLORREF* pColors,
+                                      int nZoom);
     // The glyph centred in rc (an inverted rectangle is normalised first);
     // nothing when rc is smaller than the glyph.
     virtual void PaintGlyphCentered(CDC& dc, const RECT& rc, const PixelGlyph& glyph, const COLORREF* pColors);
@@ -414,6 +430,9 @@ public:
     bool m_bInheritedBackground = false;
 
 protected:
+    // Fonts of the theme re-made for other DPIs: (theme font, DPI) -> font.
+    std::map<std::pair<HFONT, int>, std::unique_ptr<CFont>> m_mapScaledFonts;
+
     // Deletes every font and re-creates it in table order.
     void RecreateFonts();
     void BuildHalftonePalette();

@@ -90,8 +90,33 @@ HFONT CExtPaintManager::CreateCaptionFont()
     return hNormalWeight;
 }
 
+CFont& CExtPaintManager::ScaledFont(CFont& fontAtThemeDpi)
+{
+    HFONT hFont = (HFONT)fontAtThemeDpi.GetSafeHandle();
+    const int nThemeDpi = g_PaintManagerHolder.m_nDpiY;
+    const int nDpi = GetCurrentDpi(DPI_AXIS_Y);
+    if (hFont == NULL || nDpi == nThemeDpi || nThemeDpi <= 0 || !IsDpiScalingEnabled(DPI_AXIS_Y))
+        return fontAtThemeDpi;
+    std::unique_ptr<CFont>& pScaled = m_mapScaledFonts[std::make_pair(hFont, nDpi)];
+    if (pScaled == nullptr)
+    {
+        pScaled.reset(new CFont);
+        LOGFONT lf = {};
+        if (::GetObjectA(hFont, sizeof(lf), &lf) != 0)
+        {
+            lf.lfHeight = ::MulDiv(lf.lfHeight, nDpi, nThemeDpi);
+            lf.lfWidth = ::MulDiv(lf.lfWidth, nDpi, nThemeDpi);
+            pScaled->CreateFontIndirect(&lf);
+        }
+    }
+    return pScaled->GetSafeHandle() != NULL ? *pScaled : fontAtThemeDpi;
+}
+
 void CExtPaintManager::RecreateFonts()
 {
+    // The scaled copies are keyed by the handles about to be deleted.
+    m_mapScaledFonts.clear();
+
     const bool bArialRotated = g_PaintManagerHolder.m_bIsWin9x || g_PaintManagerHolder.m_bIsWinNT4;
     auto rotated = [bArialRotated](CFont& font, const LOGFONT& lfFrom, LONG nEscapement) {
         LOGFONT lf = lfFrom;

@@ -85,7 +85,8 @@ void CExtPaintManagerXP::PaintMenuItem(CDC& dc, PAINTMENUITEMDATA& data)
 
     const int nOldMode = dc.SetBkMode(TRANSPARENT);
     const COLORREF clrOldText = dc.SetTextColor(data.clrText != COLORREF(-1L) ? data.clrText : clrStateText);
-    CFont* pOldFont = dc.SelectObject(data.hTextFont != NULL ? CFont::FromHandle(data.hTextFont) : &m_FontNormal);
+    CFont* pOldFont =
+        dc.SelectObject(data.hTextFont != NULL ? CFont::FromHandle(data.hTextFont) : &ScaledFont(m_FontNormal));
     const UINT nRtlFlags = bRtl ? (DT_RIGHT | DT_RTLREADING) : 0;
 
     const CSize sizeText = stat_MeasureLine(dc, data.strText, nRtlFlags);
@@ -95,7 +96,7 @@ void CExtPaintManagerXP::PaintMenuItem(CDC& dc, PAINTMENUITEMDATA& data)
     DrawMnemonicText(dc, data.strText, &rcLine, DT_SINGLELINE | nRtlFlags, data.bHidePrefix);
     if (data.strExtra[0] != '\0')
     {
-        CFont* pTextFont = dc.SelectObject(&m_FontNormal);
+        CFont* pTextFont = dc.SelectObject(&ScaledFont(m_FontNormal));
         CRect rcExtra(rcText.left, rcLine.bottom, rcText.right, rcText.bottom);
         dc.DrawText(data.strExtra, -1, &rcExtra, (bRtl ? (DT_RIGHT | DT_RTLREADING) : 0));
         dc.SelectObject(pTextFont);
@@ -159,18 +160,19 @@ void CExtPaintManagerXP::PaintMenuItem(CDC& dc, PAINTMENUITEMDATA& data)
             // The kit's own arrow glyphs: a small solid triangle towards the
             // sub-menu (the split form a second, lower one beside it).
             const COLORREF clrGlyph = GetColor(CLR_MENUTEXT_NORMAL, pSrc, lp);
+            const int z = GetGlyphZoom();
             const int cy = 7, cxTri = 4;
-            const int x0 = rcArrow.left + (rcArrow.Width() - cxTri) / 2;
-            const int y0 = rcArrow.top + (rcArrow.Height() - cy) / 2;
+            const int x0 = rcArrow.left + (rcArrow.Width() - cxTri * z) / 2;
+            const int y0 = rcArrow.top + (rcArrow.Height() - cy * z) / 2;
             for (int i = 0; i < cxTri; ++i)
             {
-                const int x = bRtl ? x0 + cxTri - 1 - i : x0 + i;
-                dc.FillSolidRect(x, y0 + i, 1, cy - 2 * i, clrGlyph);
+                const int x = bRtl ? x0 + (cxTri - 1 - i) * z : x0 + i * z;
+                dc.FillSolidRect(x, y0 + i * z, z, (cy - 2 * i) * z, clrGlyph);
             }
         }
         else
         {
-            dc.SelectObject(&m_FontMarlett);
+            dc.SelectObject(&ScaledFont(m_FontMarlett));
             dc.SetTextColor(clrArrow);
             CRect rcGlyph(rcArrow);
             rcGlyph.left += 2;
@@ -196,7 +198,9 @@ void CExtPaintManagerXP::PaintMenuItemIcon(CDC& dc, PAINTMENUITEMDATA& data)
     const COLORREF clrFrame = GetColor(data.bSelected ? XPCLR_HILIGHT_BORDER_2 : XPCLR_HILIGHT_BORDER, pSrc, lp);
 
     const bool bHasIcon = data.pIcon != NULL && !data.pIcon->IsEmpty();
-    CSize sizeIcon(16, 16);
+    // The box of a glyph or mark grows with the DPI, so that the glyph can
+    // grow by whole pixels inside it.
+    CSize sizeIcon(UiScale(16, DPI_AXIS_X), UiScale(16, DPI_AXIS_Y));
     if (bHasIcon)
     {
         sizeIcon = data.pIcon->GetSize();
@@ -227,12 +231,14 @@ void CExtPaintManagerXP::PaintMenuItemIcon(CDC& dc, PAINTMENUITEMDATA& data)
     {
         if (!bHasIcon)
         {
-            const CPoint ptMark(rcIcon.left + rcIcon.Width() / 2 - 3, rcIcon.top + rcIcon.Height() / 2 - 3);
+            const int nZoom = GetGlyphZoom();
+            const CPoint ptMark(rcIcon.left + rcIcon.Width() / 2 - 3 * nZoom,
+                                rcIcon.top + rcIcon.Height() / 2 - 3 * nZoom);
             const COLORREF clrMark = GetColor(CLR_MENUTEXT_NORMAL, pSrc, lp);
             if (data.bChecked)
-                PaintCheckMark(dc, ptMark.x, ptMark.y, clrMark);
+                PaintCheckMark(dc, ptMark.x, ptMark.y, clrMark, nZoom);
             else
-                PaintRadioBullet(dc, ptMark.x, ptMark.y, clrMark);
+                PaintRadioBullet(dc, ptMark.x, ptMark.y, clrMark, nZoom);
         }
         dc.Draw3dRect(&rcCheck, clrFrame, clrFrame);
     }
@@ -251,7 +257,7 @@ void CExtPaintManagerXP::PaintMenuItemInplaceEdit(CDC& dc, PAINTMENUITEMDATA& da
         rc.DeflateRect(3, 1);
         const int nOldMode = dc.SetBkMode(TRANSPARENT);
         const COLORREF clrOld = dc.SetTextColor(GetColor(COLOR_WINDOWTEXT, data.pSource, data.lParam));
-        CFont* pOldFont = dc.SelectObject(&m_FontNormal);
+        CFont* pOldFont = dc.SelectObject(&ScaledFont(m_FontNormal));
         dc.DrawText(data.strInplaceEdit, -1, &rc, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
         dc.SelectObject(pOldFont);
         dc.SetTextColor(clrOld);

@@ -64,8 +64,9 @@ void CExtPaintManagerXP::PaintPushButton(CDC& dc, PAINTPUSHBUTTONDATA& data)
     const bool bMenuShownPressed = (data.bPressed && !data.bSplitMenu) || data.bMenuPartPressed;
 
     CRect rcMain(data.rcArea), rcContent, rcMenu;
-    LayoutPushButtonMenuPart(data, m_pGlyphArrowDown->GetWidth(), m_pGlyphArrowRight->GetHeight(), rcContent,
-                             rcMenu);
+    // The menu part is wide enough for the arrow at the glyph zoom.
+    LayoutPushButtonMenuPart(data, m_pGlyphArrowDown->GetWidth() * GetGlyphZoom(),
+                             m_pGlyphArrowRight->GetHeight() * GetGlyphZoom(), rcContent, rcMenu);
     if (data.bHasMenu)
     {
         if ((!data.bSkipFaceFill && (data.bHot || data.bMenuPartPressed)) || data.clrFace != clrNone)

@@ -151,8 +151,8 @@ void CExtPaintManager::PaintAreaBackground(CDC& dc, const RECT& rc, CObject* pWn
 
 SIZE& CExtPaintManager::GetResizingGripperSize(SIZE& size, CObject* /*pWnd*/, LPARAM /*lParam*/)
 {
-    size.cx = 16;
-    size.cy = 16;
+    size.cx = UiScale(16, DPI_AXIS_X);
+    size.cy = UiScale(16, DPI_AXIS_Y);
     return size;
 }
 
@@ -160,6 +160,8 @@ SIZE& CExtPaintManager::GetResizingGripperSize(SIZE& size, CObject* /*pWnd*/, LP
 // from the bottom row up to the right edge. The lines are anchored at the
 // rectangle's bottom-right corner and reach 12 pixels to the left and above
 // it whatever the rectangle's size; only the DC's clipping shortens them.
+// Above 96 DPI every line is drawn as a band of whole pixels (the glyph
+// zoom), so the stripes grow with the scale and stay sharp.
 void CExtPaintManager::PaintResizingGripper(CDC& dc, const RECT& rc, CObject* pWnd, LPARAM lParam)
 {
     if (rc.right < rc.left || rc.bottom < rc.top || !dc.RectVisible(&rc))
@@ -169,17 +171,20 @@ void CExtPaintManager::PaintResizingGripper(CDC& dc, const RECT& rc, CObject* pW
     CPen* pOldPen = dc.SelectObject(&penDark);
     const int R = rc.right;
     const int B = rc.bottom;
+    const int z = GetGlyphZoom();
     for (int k = 0; k < 3; k++)
     {
-        const int nStep = 4 * k;
-        dc.SelectObject(&penDark);
-        dc.MoveTo(R - 2 - nStep, B - 1);
-        dc.LineTo(R, B - 3 - nStep);
-        dc.MoveTo(R - 3 - nStep, B - 1);
-        dc.LineTo(R, B - 4 - nStep);
-        dc.SelectObject(&penLight);
-        dc.MoveTo(R - 4 - nStep, B - 1);
-        dc.LineTo(R, B - 5 - nStep);
+        // Lines 2 and 3 of a stripe are dark, line 4 light.
+        for (int nLine = 2; nLine <= 4; nLine++)
+        {
+            dc.SelectObject(nLine == 4 ? &penLight : &penDark);
+            for (int j = 0; j < z; j++)
+            {
+                const int d = (nLine + 4 * k) * z - (z - 1) + j;
+                dc.MoveTo(R - d, B - 1);
+                dc.LineTo(R, B - 1 - d);
+            }
+        }
     }
     dc.SelectObject(pOldPen);
 }

@@ -232,9 +232,17 @@ const CExtPaintManager::PixelGlyph* CExtPaintManager::GetSysCmdGlyph(UINT nSysCm
 
 void CExtPaintManager::PaintGlyph(CDC& dc, int x, int y, const PixelGlyph& glyph, const COLORREF* pColors)
 {
-    if (pColors == NULL || glyph.IsEmpty() || dc.GetSafeHdc() == NULL)
+    // Above 96 DPI each glyph pixel becomes a square of whole pixels, so
+    // the glyph grows with the scale and stays sharp.
+    stat_PaintGlyphZoomed(dc, x, y, glyph, pColors, GetGlyphZoom());
+}
+
+void CExtPaintManager::stat_PaintGlyphZoomed(CDC& dc, int x, int y, const PixelGlyph& glyph, const COLORREF* pColors,
+                                             int nZoom)
+{
+    if (pColors == NULL || glyph.IsEmpty() || dc.GetSafeHdc() == NULL || nZoom < 1)
         return;
-    const CRect rcGlyph(x, y, x + glyph.GetWidth(), y + glyph.GetHeight());
+    const CRect rcGlyph(x, y, x + glyph.GetWidth() * nZoom, y + glyph.GetHeight() * nZoom);
     if (!dc.RectVisible(&rcGlyph))
         return;
     for (int nRow = 0; nRow < glyph.GetHeight(); nRow++)
@@ -242,8 +250,12 @@ void CExtPaintManager::PaintGlyph(CDC& dc, int x, int y, const PixelGlyph& glyph
         for (int nCol = 0; nCol < glyph.GetWidth(); nCol++)
         {
             const BYTE nIndex = glyph.GetIndex(nCol, nRow);
-            if (nIndex != 0)
+            if (nIndex == 0)
+                continue;
+            if (nZoom == 1)
                 dc.SetPixelV(x + nCol, y + nRow, pColors[nIndex]);
+            else
+                dc.FillSolidRect(x + nCol * nZoom, y + nRow * nZoom, nZoom, nZoom, pColors[nIndex]);
         }
     }
 }
@@ -253,11 +265,18 @@ void CExtPaintManager::PaintGlyphCentered(CDC& dc, const RECT& rc, const PixelGl
 {
     CRect rcNormal(rc);
     rcNormal.NormalizeRect();
-    if (rcNormal.IsRectEmpty() || glyph.IsEmpty() || rcNormal.Width() < glyph.GetWidth() ||
-        rcNormal.Height() < glyph.GetHeight())
+    if (rcNormal.IsRectEmpty() || glyph.IsEmpty())
         return;
-    PaintGlyph(dc, rcNormal.left + (rcNormal.Width() - glyph.GetWidth()) / 2,
-               rcNormal.top + (rcNormal.Height() - glyph.GetHeight()) / 2, glyph, pColors);
+    // A box too small for the glyph at the scale's zoom gets the largest
+    // whole multiple that fits; one that cannot hold the glyph at all, none.
+    int nZoom = GetGlyphZoom();
+    while (nZoom > 1 && (rcNormal.Width() < glyph.GetWidth() * nZoom || rcNormal.Height() < glyph.GetHeight() * nZoom))
+        nZoom--;
+    const int cx = glyph.GetWidth() * nZoom, cy = glyph.GetHeight() * nZoom;
+    if (rcNormal.Width() < cx || rcNormal.Height() < cy)
+        return;
+    stat_PaintGlyphZoomed(dc, rcNormal.left + (rcNormal.Width() - cx) / 2, rcNormal.top + (rcNormal.Height() - cy) / 2,
+                          glyph, pColors, nZoom);
 }
 
 bool CExtPaintManager::IsHotRaisedLook() const

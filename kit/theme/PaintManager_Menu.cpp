@@ -20,7 +20,7 @@ int CExtPaintManager::GetMenuExpandButtonHeight()
 
 int CExtPaintManager::GetMenuShadowSize()
 {
-    return 4;
+    return UiScale(4, DPI_AXIS_AVERAGE);
 }
 
 void CExtPaintManager::GetMenuBorderMetrics(RECT& rc, CObject* /*pSource*/, LPARAM /*lParam*/)
@@ -96,7 +96,8 @@ void CExtPaintManager::PaintMenuItem(CDC& dc, PAINTMENUITEMDATA& data)
     rcText.DeflateRect(3, 1);
     const int nOldMode = dc.SetBkMode(TRANSPARENT);
     const COLORREF clrOld = dc.SetTextColor(clrText);
-    CFont* pOldFont = dc.SelectObject(data.hTextFont != NULL ? CFont::FromHandle(data.hTextFont) : &m_FontNormal);
+    CFont* pOldFont =
+        dc.SelectObject(data.hTextFont != NULL ? CFont::FromHandle(data.hTextFont) : &ScaledFont(m_FontNormal));
     const UINT nRtl = bRtl ? (DT_RIGHT | DT_RTLREADING) : 0;
     DrawMnemonicText(dc, data.strText, &rcText, DT_SINGLELINE | DT_VCENTER | nRtl, data.bHidePrefix);
     if (data.strAccel[0] != '\0')
@@ -120,14 +121,15 @@ void CExtPaintManager::PaintMenuItemIcon(CDC& dc, PAINTMENUITEMDATA& data)
     if (::IsRectEmpty(&data.rcSelection) || (!data.bChecked && !data.bRadio))
         return;
     const CRect rcSel(data.rcSelection);
+    const int nZoom = GetGlyphZoom();
     const int x = (stat_IsMenuRtl(data.pSource) ? data.rcRow.right - data.nGutterWidth / 2
-                                                : data.rcRow.left + data.nGutterWidth / 2) - 3;
-    const int y = rcSel.top + rcSel.Height() / 2 - 3;
+                                                : data.rcRow.left + data.nGutterWidth / 2) - 3 * nZoom;
+    const int y = rcSel.top + rcSel.Height() / 2 - 3 * nZoom;
     const COLORREF clr = GetColor(data.bSelected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT, data.pSource, data.lParam);
     if (data.bChecked)
-        PaintCheckMark(dc, x, y, clr);
+        PaintCheckMark(dc, x, y, clr, nZoom);
     else
-        PaintRadioBullet(dc, x, y, clr);
+        PaintRadioBullet(dc, x, y, clr, nZoom);
 }
 
 void CExtPaintManager::PaintMenuItemInplaceEdit(CDC& dc, PAINTMENUITEMDATA& data)

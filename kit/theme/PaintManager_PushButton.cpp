@@ -222,9 +222,9 @@ void CExtPaintManager::PaintPushButtonText(CDC& dc, RECT& rcText, PAINTPUSHBUTTO
         }
     }
     else if (data.bHorizontal)
-        hFont = (HFONT)(data.bIsDefault ? m_FontBold : m_FontNormal).GetSafeHandle();
+        hFont = (HFONT)ScaledFont(data.bIsDefault ? m_FontBold : m_FontNormal).GetSafeHandle();
     else
-        hFont = (HFONT)(data.bIsDefault ? m_FontBoldVert : m_FontNormalVert).GetSafeHandle();
+        hFont = (HFONT)ScaledFont(data.bIsDefault ? m_FontBoldVert : m_FontNormalVert).GetSafeHandle();
     const HGDIOBJ hOldFont = hFont != NULL ? ::SelectObject(dc.GetSafeHdc(), hFont) : NULL;
 
     if (data.bHorizontal)
@@ -360,8 +360,9 @@ void CExtPaintManager::PaintPushButton(CDC& dc, PAINTPUSHBUTTONDATA& data)
 
     const PixelGlyph& arrow = GetGlyph(data.bHorizontal ? GLYPH_ARROW_DOWN : GLYPH_ARROW_RIGHT);
     CRect rcContent, rcMenu;
-    LayoutPushButtonMenuPart(data, GetGlyph(GLYPH_ARROW_DOWN).GetWidth(), GetGlyph(GLYPH_ARROW_RIGHT).GetHeight(),
-                             rcContent, rcMenu);
+    // The menu part is wide enough for the arrow at the glyph zoom.
+    LayoutPushButtonMenuPart(data, GetGlyph(GLYPH_ARROW_DOWN).GetWidth() * GetGlyphZoom(),
+                             GetGlyph(GLYPH_ARROW_RIGHT).GetHeight() * GetGlyphZoom(), rcContent, rcMenu);
     const COLORREF clrFace = data.clrFace != COLORREF(-1L)
                                  ? data.clrFace
                                  : GetColor(data.bFlatLook ? CLR_FACE_NORMAL : COLOR_3DFACE, pSrc, lp);

@@ -103,6 +103,65 @@ TEST(PopupMenuLayout, MeasureItemTable)
     }
 }
 
+namespace
+{
+UINT g_nReceiverDpi = 0;
+HWND g_hWndReceiver = NULL;
+UINT WINAPI ReceiverDpi(HWND hWnd)
+{
+    return hWnd == g_hWndReceiver ? g_nReceiverDpi : 0;
+}
+} // namespace
+
+// A menu measures at the DPI of the window it works for, with the rules
+// that hold at 96 and 120 DPI (the theme's fonts scaled to that DPI).
+TEST(PopupMenuLayout, MeasuresAtTheReceiversDpi)
+{
+    if (ExtDpi_GetSystem() != 96)
+        GTEST_SKIP() << "written for a 96-DPI system";
+    CWnd wnd;
+    ASSERT_TRUE(CreateTestPopup(wnd, "Dpi receiver"));
+    g_hWndReceiver = wnd.GetSafeHwnd();
+    PFN_EXT_GET_DPI_FOR_WINDOW pfnSaved = ExtDpi_SetWindowDpiQuery(ReceiverDpi);
+    struct
+    {
+        UINT nDpi;
+        int cxIcon;
+        int nH, nG;
+    } const cases[] = {
+        // H = UiScale(22); G = max(UiScale(iw), H) + UiScale(2), iw being
+        // the icon width already scaled once.
+        {120, 0, 28, 31}, {144, 0, 33, 36}, {192, 0, 44, 48}, {144, 16, 33, 36 + 3}, {192, 16, 44, 64 + 4},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.nDpi << " dpi, icon " << c.cxIcon);
+        g_nReceiverDpi = c.nDpi;
+        CThemeScope theme(RUNTIME_CLASS(CExtPaintManagerXP));
+        CExtPaintManager* pPM = g_PaintManagerHolder.GetCurrent();
+        CTestMenu menu;
+        menu.m_hWndCmdReceiver = g_hWndReceiver;
+        CExtPopupMenuWnd::MENUITEMDATA mi;
+        mi.m_nCmdID = 0x101;
+        mi.SetText("&Move");
+        if (c.cxIcon > 0)
+            MakeIcon(mi.m_iconOwn, c.cxIcon, c.cxIcon);
+        menu.MeasureItem(mi);
+        CSize sizeText;
+        {
+            const CExtDpiScope scope((int)c.nDpi);
+            sizeText = TextSize(pPM->ScaledFont(pPM->m_FontNormal), "Move");
+        }
+        EXPECT_GT(sizeText.cx, TextSize(pPM->m_FontNormal, "Move").cx);
+        EXPECT_EQ(c.nH, mi.m_cyMeasured);
+        EXPECT_EQ(c.nG, mi.m_nIconColumnWidth);
+        EXPECT_EQ(sizeText.cx + 4 + 26 + c.nG + 16, mi.m_cxMeasured);
+    }
+    ExtDpi_SetWindowDpiQuery(pfnSaved);
+    g_hWndReceiver = NULL;
+    wnd.DestroyWindow();
+}
+
 TEST(PopupMenuLayout, SeparatorBoxes)
 {
     for (bool bBase : {false, true})
