@@ -130,8 +130,9 @@ void CExtButton::DrawButton(CDC* pDC, bool bSkipBackground, bool bAllowRtl)
     const bool bHover = (m_dwButtonState & BS_STATE_HOVER) != 0 && !IsPopupMenuTracking();
     bool bChecked = false;
 
-    // Check boxes and radio buttons show the glyph of their state as their
-    // icon unless they have an icon of their own.
+    // Check boxes and radio buttons show the theme's glyph of their state
+    // (a box or a ring, marked while checked) as their icon unless they have
+    // an icon of their own.
     CExtCmdIcon iconState;
     CExtCmdIcon* pIcon = &m_icon;
     if (IsCheckType() || m_nButtonType == BS_RADIOBUTTON)
@@ -151,12 +152,7 @@ void CExtButton::DrawButton(CDC* pDC, bool bSkipBackground, bool bAllowRtl)
                 const bool bRadio = m_nButtonType == BS_RADIOBUTTON || m_nButtonType == BS_AUTORADIOBUTTON;
                 const int cx = pPM->UiScale(16, CExtPaintManager::DPI_AXIS_X);
                 const int cy = pPM->UiScale(16, CExtPaintManager::DPI_AXIS_Y);
-                if (bRadio)
-                    iconState.CreateRadioBulletIcon(pPM, (COLORREF)-1, (COLORREF)-1, cx, cy);
-                else if (bChecked)
-                    iconState.CreateCheckMarkIcon(pPM, (COLORREF)-1, (COLORREF)-1, cx, cy);
-                else
-                    iconState.CreateBlank(pPM, (COLORREF)-1, cx, cy);
+                pPM->CreatePushButtonCheckIcon(iconState, bRadio, bChecked, cx, cy, this);
                 pIcon = &iconState;
             }
             else if (bChecked)

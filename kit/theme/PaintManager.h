@@ -241,6 +241,13 @@ public:
     // it and sets the focus rectangle.
     virtual void PaintPushButtonIcon(CDC& dc, const RECT& rcContent, RECT& rcText, RECT& rcFocus,
                                      PAINTPUSHBUTTONDATA& data);
+    // The glyph of a check-box or radio button's check state, made into icon
+    // as a cx by cy picture with the glyph centred and the rest transparent:
+    // a framed box (a ring for bRadio), empty, or holding the check mark (the
+    // bullet) when bChecked. Box, ring and mark grow with the DPI of the
+    // current scope, the mark by whole pixels. False leaves icon empty.
+    virtual bool CreatePushButtonCheckIcon(CExtCmdIcon& icon, bool bRadio, bool bChecked, int cx, int cy,
+                                           CObject* pSource = NULL);
     // The content of a button whose face and frame are drawn: the frame
     // widths come off rcContent, then icon, caption and focus rectangle.
     void PaintPushButtonContent(CDC& dc, const RECT& rcContent, PAINTPUSHBUTTONDATA& data);

@@ -4,6 +4,7 @@
 #include "PaintManagerXP.h"
 #include "commands/CmdIcon.h"
 #include "text/Mnemonic.h"
+#include "Bitmap.h"
 #include <cstring>
 
 // --- the request ----------------------------------------------------------------
@@ -130,6 +131,88 @@ void CExtPaintManager::PaintPushButtonIcon(CDC& dc, const RECT& rcContent, RECT&
         rcText.right -= g.bottom;
         rcText.bottom -= g.left;
     }
+}
+
+// --- the check-box and radio glyph ---------------------------------------------------
+
+namespace
+{
+// A side of at least nMin, near nSide, that leaves an even gap round a mark
+// nMark wide, so the mark sits in the middle to the pixel.
+int stat_SideAround(int nSide, int nMark, int nMin)
+{
+    if (nSide < nMin)
+        nSide = nMin;
+    if ((nSide - nMark) % 2 != 0)
+        nSide += nSide - 1 >= nMin ? -1 : 1;
+    return nSide;
+}
+} // namespace
+
+bool CExtPaintManager::CreatePushButtonCheckIcon(CExtCmdIcon& icon, bool bRadio, bool bChecked, int cx, int cy,
+                                                 CObject* pSource)
+{
+    icon.Empty();
+    if (cx <= 0 || cy <= 0)
+        return false;
+    const COLORREF clrFrame = GetColor(COLOR_3DSHADOW, pSource), clrInside = GetColor(COLOR_WINDOW, pSource),
+                   clrMark = GetColor(CLR_TEXT_NORMAL, pSource);
+    // The colour made transparent is one the glyph does not use.
+    COLORREF clrBack = RGB(255, 0, 255);
+    for (COLORREF clrOther : {RGB(128, 255, 128), RGB(0, 255, 255)})
+        if (clrBack == clrFrame || clrBack == clrInside || clrBack == clrMark)
+            clrBack = clrOther;
+
+    // The box as large as the system's 13-pixel check box at this scale,
+    // the ring as its 12-pixel radio circle; the marks inside grow by whole
+    // pixels (7 by 7 and 6 by 6 at zoom 1), with at least a pixel's gap.
+    const int z = GetGlyphZoom();
+    const int nMark = bRadio ? 6 * z : 7 * z;
+    int nSide = stat_SideAround(UiScale(bRadio ? 12 : 13, DPI_AXIS_AVERAGE), nMark, nMark + 4);
+    const int nRoom = cx < cy ? cx : cy;
+    if (nSide > nRoom)
+        nSide = stat_SideAround(nRoom, nMark, 0);
+    const CRect rcGlyph(CPoint((cx - nSide) / 2, (cy - nSide) / 2), CSize(nSide, nSide));
+    const int nMarkAt = (nSide - nMark) / 2;
+
+    void* pvBits = NULL;
+    HBITMAP hBitmap = ExtCreateDibSection(cx, cy, true, &pvBits, 32);
+    if (hBitmap == NULL)
+        return false;
+    {
+        CDC dc;
+        if (!dc.CreateCompatibleDC(NULL))
+        {
+            ::DeleteObject(hBitmap);
+            return false;
+        }
+        const HGDIOBJ hOld = dc.SelectObject((HGDIOBJ)hBitmap);
+        dc.FillSolidRect(0, 0, cx, cy, clrBack);
+        if (bRadio)
+        {
+            CPen pen(PS_SOLID, 1, clrFrame);
+            CBrush brush(clrInside);
+            CPen* pOldPen = dc.SelectObject(&pen);
+            CBrush* pOldBrush = dc.SelectObject(&brush);
+            dc.Ellipse(&rcGlyph);
+            dc.SelectObject(pOldBrush);
+            dc.SelectObject(pOldPen);
+            if (bChecked)
+                PaintRadioBullet(dc, rcGlyph.left + nMarkAt, rcGlyph.top + nMarkAt, clrMark, z);
+        }
+        else
+        {
+            dc.FillSolidRect(&rcGlyph, clrFrame);
+            CRect rcInside(rcGlyph);
+            rcInside.DeflateRect(1, 1);
+            dc.FillSolidRect(&rcInside, clrInside);
+            if (bChecked)
+                PaintCheckMark(dc, rcGlyph.left + nMarkAt, rcGlyph.top + nMarkAt, clrMark, z);
+        }
+        dc.SelectObject(hOld);
+        ::GdiFlush();
+    }
+    return icon.AssignFromHBITMAP(hBitmap, clrBack, NULL, false);
 }
 
 // --- caption ----------------------------------------------------------------------
