@@ -6,6 +6,7 @@
 #include "Dib.h"
 #include "GdiLeak.h"
 #include "commands/CmdIcon.h"
+#include "dpi/Dpi.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <functional>
@@ -406,6 +407,112 @@ TEST_F(PushButtonTest, IconNarrowsCaptionAndFocus)
         EXPECT_EQ(kPaper, dib.GetPixel(15 + 0, 5 + 0)); // the glyph's transparent corner
         EXPECT_EQ(m_pm.GetColor(PM::CLR_MENUTEXT_NORMAL), dib.GetPixel(16, 6));
     }
+}
+
+// The check-box glyph: a box in the shadow colour round the window colour,
+// the size of the system's 13-pixel check box at the DPI, centred in the
+// icon; the radio glyph a ring of 12. The mark inside (only when checked)
+// sits in the middle and grows by whole pixels.
+TEST_F(PushButtonTest, CheckIconBoxRingAndMarkAtEachDpi)
+{
+    const COLORREF clrMark = m_pm.GetColor(PM::CLR_TEXT_NORMAL);
+    ASSERT_EQ(RGB(40, 50, 60), clrMark);
+    // Which pixels of a picture have clr, as rows of '#' and '.'.
+    auto picture = [](const CTestDib& dib, const CRect& rc, COLORREF clr) {
+        std::string s;
+        for (int y = rc.top; y < rc.bottom; y++, s += '\n')
+            for (int x = rc.left; x < rc.right; x++)
+                s += dib.GetPixel(x, y) == clr ? '#' : '.';
+        return s;
+    };
+    // The bounds of the pixels that are (bWith) or are not clr.
+    auto bounds = [](const CTestDib& dib, COLORREF clr, bool bWith) {
+        CRect rc(0, 0, 0, 0);
+        for (int y = 0; y < dib.Height(); y++)
+            for (int x = 0; x < dib.Width(); x++)
+                if ((dib.GetPixel(x, y) == clr) == bWith)
+                    rc.UnionRect(rc, CRect(x, y, x + 1, y + 1));
+        return rc;
+    };
+    std::string strMarkAt96;
+    const struct
+    {
+        int nDpi, nZoom, nBox, nRing;
+    } cases[] = {{96, 1, 13, 12}, {144, 2, 20, 18}, {192, 2, 26, 24}};
+    for (const auto& c : cases)
+    {
+        const CExtDpiScope scope(c.nDpi);
+        ASSERT_EQ(c.nZoom, m_pm.GetGlyphZoom());
+        const int cxIcon = m_pm.UiScale(16, PM::DPI_AXIS_X);
+        for (bool bRadio : {false, true})
+        {
+            SCOPED_TRACE(std::to_string(c.nDpi) + (bRadio ? " radio" : " check box"));
+            const int nSide = bRadio ? c.nRing : c.nBox, nMark = (bRadio ? 6 : 7) * c.nZoom;
+            const CRect rcGlyph(CPoint((cxIcon - nSide) / 2, (cxIcon - nSide) / 2), CSize(nSide, nSide));
+            CTestDib dibs[2] = {{cxIcon, cxIcon, kPaper}, {cxIcon, cxIcon, kPaper}};
+            for (bool bChecked : {false, true})
+            {
+                CExtCmdIcon icon;
+                ASSERT_TRUE(m_pm.CreatePushButtonCheckIcon(icon, bRadio, bChecked, cxIcon, cxIcon));
+                EXPECT_EQ(cxIcon, icon.GetSize().cx);
+                icon.Paint(&m_pm, dibs[bChecked].GetSafeHdc(), 0, 0);
+            }
+            const CTestDib& off = dibs[0];
+            const CTestDib& on = dibs[1];
+            // The same frame both ways, only paper outside it.
+            EXPECT_EQ(rcGlyph, bounds(off, kPaper, false));
+            EXPECT_EQ(rcGlyph, bounds(on, kPaper, false));
+            const CPoint ptMid = rcGlyph.CenterPoint();
+            for (const CPoint& pt : {CPoint(ptMid.x, rcGlyph.top), CPoint(ptMid.x, rcGlyph.bottom - 1),
+                                     CPoint(rcGlyph.left, ptMid.y), CPoint(rcGlyph.right - 1, ptMid.y)})
+            {
+                EXPECT_EQ(kShadow, off.GetPixel(pt.x, pt.y)) << pt.x << "," << pt.y;
+                EXPECT_EQ(kShadow, on.GetPixel(pt.x, pt.y)) << pt.x << "," << pt.y;
+            }
+            if (!bRadio)
+            {
+                EXPECT_EQ(0, CountOutlineOther(off, rcGlyph, kShadow));
+                CRect rcInside(rcGlyph);
+                rcInside.DeflateRect(1, 1);
+                EXPECT_TRUE(off.IsFilled(rcInside, kWindow)) << off.Dump(rcGlyph, {{kWindow, '.'}, {kShadow, 'o'}});
+            }
+            else
+                EXPECT_EQ(kWindow, off.GetPixel(ptMid.x, ptMid.y));
+            EXPECT_EQ(0, off.CountPixels(rcGlyph, clrMark));
+            // The mark in the middle; every pixel of the 96-DPI check mark
+            // a zoom-sized square (the bullet is a disc of the zoomed size).
+            const CRect rcMark = bounds(on, clrMark, true);
+            EXPECT_EQ(CRect(CPoint(rcGlyph.left + (nSide - nMark) / 2, rcGlyph.top + (nSide - nMark) / 2),
+                            CSize(nMark, bRadio ? nMark : nMark - c.nZoom)),
+                      rcMark)
+                << on.Dump(rcGlyph, {{kWindow, '.'}, {kShadow, 'o'}, {clrMark, '#'}});
+            const std::string strMark = picture(on, rcMark, clrMark);
+            if (bRadio)
+                continue;
+            if (c.nZoom == 1)
+                strMarkAt96 = strMark;
+            else
+            {
+                std::string strZoomed, strRow;
+                for (char ch : strMarkAt96)
+                {
+                    if (ch != '\n')
+                    {
+                        strRow.append((size_t)c.nZoom, ch);
+                        continue;
+                    }
+                    for (int i = 0; i < c.nZoom; i++)
+                        strZoomed += strRow + '\n';
+                    strRow.clear();
+                }
+                EXPECT_EQ(strZoomed, strMark);
+            }
+        }
+    }
+    // Nothing to make the picture of.
+    CExtCmdIcon icon;
+    EXPECT_FALSE(m_pm.CreatePushButtonCheckIcon(icon, false, true, 0, 16));
+    EXPECT_TRUE(icon.IsEmpty());
 }
 
 TEST_F(PushButtonTest, StripMnemonic)
