@@ -110,4 +110,37 @@ TEST(RightToLeftButton, DropDownPartIsSeenAndPressedOnTheLeft)
         dlg.DestroyWindow();
     }
 }
+
+// A check box's box stands before its caption in the reading order: at the
+// left end as seen left to right, at the right end when the dialog is
+// mirrored.
+TEST(RightToLeftButton, CheckBoxGlyphIsSeenAtTheReadingStart)
+{
+    CXPThemeScope theme;
+    const COLORREF clrBox = g_PaintManagerHolder->GetColor(COLOR_3DSHADOW);
+    for (int nLayout : {0, 1})
+    {
+        SCOPED_TRACE(nLayout ? "right to left" : "left to right");
+        CLayoutScope layout(nLayout);
+        CMirrorableDlg dlg;
+        ASSERT_TRUE(dlg.Create(IDD_BUTTON_TEST));
+        ::SetWindowPos(dlg.m_hWnd, HWND_TOP, 100, 100, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+        const HWND h = ::CreateWindowExA(0, "BUTTON", "Check", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 120, 10, 100,
+                                         24, dlg.m_hWnd, (HMENU)301, ::GetModuleHandleA(NULL), NULL);
+        CExtButton btn;
+        ASSERT_TRUE(h != NULL && btn.SubclassWindow(h));
+        btn.SetCheck(BST_CHECKED);
+        EXPECT_EQ(nLayout == 1, (::GetWindowLongPtrA(h, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0);
+        CTestDib dib(100, 24, RGB(1, 2, 3));
+        GrabWindow(h, dib);
+        // Frame 1, icon margin 3, a 16-pixel icon: the box lies within 20
+        // columns of its end.
+        const CRect rcStart = nLayout == 1 ? CRect(80, 0, 100, 24) : CRect(0, 0, 20, 24);
+        const CRect rcRest = nLayout == 1 ? CRect(0, 0, 80, 24) : CRect(20, 0, 100, 24);
+        EXPECT_LE(4 * 12, dib.CountPixels(rcStart, clrBox));
+        EXPECT_EQ(0, dib.CountPixels(rcRest, clrBox));
+        btn.DestroyWindow();
+        dlg.DestroyWindow();
+    }
+}
 } // namespace
