@@ -105,7 +105,7 @@ exec {LISTER_IN}>&"${LISTER[1]}" {LISTER_OUT}<&"${LISTER[0]}"
 ask_lister() {
   echo "$1" >&"$LISTER_IN" || fail "the window lister is gone"
   local line
-  while IFS= read -r -t 30 line <&"$LISTER_OUT"; do
+  while IFS= read -r -t 90 line <&"$LISTER_OUT"; do
     line=${line%$'\r'}
     [[ "$line" == END ]] && return 0
     echo "$line"

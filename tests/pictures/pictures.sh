@@ -31,6 +31,10 @@ out="$BUILD_DIR/pictures"
 mkdir -p "$out"
 failures=0
 
+# The Windows name of a file of this machine: Wine shows the root folder as
+# drive Z:. (winepath would ask the busy wineserver and can print nothing.)
+windows_path() { local p; p=$(realpath -m "$1"); echo "Z:${p//\//\\}"; }
+
 set_dpi() {
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f </dev/null >/dev/null 2>&1
 }
@@ -97,7 +101,7 @@ gallery_pictures() {
     bmp="$out/$name.bmp"
     rm -f "$bmp"
     wine "$GALLERY_EXE" ${lang:+--lang "$lang"} ${layout:+--layout "$layout"} --state "$state" \
-      --shot "$(winepath -w "$bmp" 2>/dev/null)" \
+      --shot "$(windows_path "$bmp")" \
       </dev/null >"$out/$name.out" 2>&1
     rc=$?
     if [[ $rc != 0 || ! -s "$bmp" ]]; then
