@@ -15,6 +15,13 @@ CZelkApp::~CZelkApp()
 {
 }
 
+BOOL CZelkApp::OnIdle(LONG lCount)
+{
+    if (::GetModuleHandleA("COMCTL32.DLL") == NULL)
+        ::InitCommonControls();
+    return CWinApp::OnIdle(lCount);
+}
+
 BOOL CZelkApp::InitInstance()
 {
     // The kit is set up before any window exists: the command profile the
@@ -32,7 +39,10 @@ BOOL CZelkApp::InitInstance()
     CExtPopupMenuWnd::g_bMenuInWorkArea = true;
     CExtPopupMenuWnd::g_nMenuAnimationType = m_nMenuAnimationType;
 
-    ::InitCommonControls();
+    // The common controls are initialised once the main dialog is up and
+    // painted (OnIdle): loading their library registers their window classes,
+    // which the main dialog does not use, and takes a good part of the start.
+    // A control of the library made before then binds it on its first call.
     CWinApp::InitInstance();
     AfxEnableControlContainer();
 

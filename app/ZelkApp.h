@@ -11,6 +11,9 @@ public:
     ~CZelkApp() override;
 
     BOOL InitInstance() override;
+    // Binds the common controls at the first idle moment of the main
+    // dialog's modal loop (see InitInstance).
+    BOOL OnIdle(LONG lCount) override;
 
 protected:
     // The opening animation of the kit's popup menus: 4, "Fade". A program

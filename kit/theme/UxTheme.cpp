@@ -2,14 +2,24 @@
 #include "UxTheme.h"
 #include <cwchar>
 
-CExtLateBoundLibrary::CExtLateBoundLibrary(LPCSTR lpszModule)
+CExtLateBoundLibrary::CExtLateBoundLibrary(LPCSTR lpszModule, bool bOnFirstUse) : m_lpszModule(lpszModule)
 {
-    m_hModule = ::GetModuleHandleA(lpszModule);
+    if (!bOnFirstUse)
+        BindNow();
+}
+
+void CExtLateBoundLibrary::BindNow()
+{
+    if (m_bBound)
+        return;
+    m_bBound = true;
+    m_hModule = ::GetModuleHandleA(m_lpszModule);
     if (m_hModule == NULL)
     {
-        m_hModule = ::LoadLibraryA(lpszModule);
+        m_hModule = ::LoadLibraryA(m_lpszModule);
         m_bLoadedHere = m_hModule != NULL;
     }
+    OnBound();
 }
 
 CExtLateBoundLibrary::~CExtLateBoundLibrary()
@@ -46,8 +56,14 @@ CExtUxTheme::CExtUxTheme() : CExtLateBoundLibrary("UxTheme.dll")
     EXT_RESOLVE(m_pfnGetCurrentThemeName, PFN_GetCurrentThemeName, "GetCurrentThemeName");
     EXT_RESOLVE(m_pfnGetThemeSysColor, PFN_GetThemeSysColor, "GetThemeSysColor");
     EXT_RESOLVE(m_pfnSetWindowTheme, PFN_SetWindowTheme, "SetWindowTheme");
+}
 
-    // Common-controls version through its DllGetVersion export.
+DWORD CExtUxTheme::GetComCtlVersion() const
+{
+    if (m_bComCtlVersionRead)
+        return m_dwComCtlVersion;
+    m_bComCtlVersionRead = true;
+    // Through the library's DllGetVersion export.
     struct DLLVERSIONINFO_t
     {
         DWORD cbSize, dwMajorVersion, dwMinorVersion, dwBuildNumber, dwPlatformID;
@@ -69,6 +85,7 @@ CExtUxTheme::CExtUxTheme() : CExtLateBoundLibrary("UxTheme.dll")
         if (bLoaded)
             ::FreeLibrary(hComCtl);
     }
+    return m_dwComCtlVersion;
 }
 
 CExtUxTheme::~CExtUxTheme()
@@ -211,7 +228,11 @@ HRESULT CExtUxTheme::SetWindowTheme(HWND hWnd, LPCWSTR pszSubAppName, LPCWSTR ps
     return m_pfnSetWindowTheme != NULL ? m_pfnSetWindowTheme(hWnd, pszSubAppName, pszSubIdList) : 1;
 }
 
-CExtDWM::CExtDWM() : CExtLateBoundLibrary("dwmapi.dll")
+CExtDWM::CExtDWM() : CExtLateBoundLibrary("dwmapi.dll", true)
+{
+}
+
+void CExtDWM::OnBound()
 {
     EXT_RESOLVE(m_pfnDwmIsCompositionEnabled, PFN_DwmIsCompositionEnabled, "DwmIsCompositionEnabled");
     EXT_RESOLVE(m_pfnDwmEnableComposition, PFN_DwmEnableComposition, "DwmEnableComposition");
@@ -224,38 +245,45 @@ CExtDWM::CExtDWM() : CExtLateBoundLibrary("dwmapi.dll")
 
 HRESULT CExtDWM::DwmIsCompositionEnabled(BOOL* pfEnabled)
 {
+    Bind();
     return m_pfnDwmIsCompositionEnabled != NULL ? m_pfnDwmIsCompositionEnabled(pfEnabled) : 1;
 }
 
 HRESULT CExtDWM::DwmEnableComposition(UINT uCompositionAction)
 {
+    Bind();
     return m_pfnDwmEnableComposition != NULL ? m_pfnDwmEnableComposition(uCompositionAction) : 1;
 }
 
 HRESULT CExtDWM::DwmExtendFrameIntoClientArea(HWND hWnd, const void* pMarInset)
 {
+    Bind();
     return m_pfnDwmExtendFrameIntoClientArea != NULL ? m_pfnDwmExtendFrameIntoClientArea(hWnd, pMarInset) : 1;
 }
 
 BOOL CExtDWM::DwmDefWindowProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* plResult)
 {
+    Bind();
     return m_pfnDwmDefWindowProc != NULL ? m_pfnDwmDefWindowProc(hWnd, msg, wParam, lParam, plResult) : FALSE;
 }
 
 HRESULT CExtDWM::DwmGetWindowAttribute(HWND hWnd, DWORD dwAttribute, void* pvAttribute, DWORD cbAttribute)
 {
+    Bind();
     return m_pfnDwmGetWindowAttribute != NULL ? m_pfnDwmGetWindowAttribute(hWnd, dwAttribute, pvAttribute, cbAttribute)
                                                : 1;
 }
 
 HRESULT CExtDWM::DwmSetWindowAttribute(HWND hWnd, DWORD dwAttribute, const void* pvAttribute, DWORD cbAttribute)
 {
+    Bind();
     return m_pfnDwmSetWindowAttribute != NULL ? m_pfnDwmSetWindowAttribute(hWnd, dwAttribute, pvAttribute, cbAttribute)
                                                : 1;
 }
 
 HRESULT CExtDWM::DwmEnableBlurBehindWindow(HWND hWnd, const void* pBlurBehind)
 {
+    Bind();
     return m_pfnDwmEnableBlurBehindWindow != NULL ? m_pfnDwmEnableBlurBehindWindow(hWnd, pBlurBehind) : 1;
 }
 

@@ -2,6 +2,9 @@
 // desktop-composition library ("dwmapi.dll"). Both are optional: a missing
 // library or export leaves its pointer null, and the forwarding call then
 // returns 0 (handles, booleans) or 1 (result codes) without calling anything.
+// The desktop-composition library is bound when it is first asked for (a
+// forwarding call, IsLoaded or GetModule), not when the object is built:
+// a program that never asks does not load it.
 #pragma once
 #include "Framework.h"
 #include <uxtheme.h>
@@ -10,20 +13,44 @@ class CExtLateBoundLibrary
 {
 public:
     // Takes the module when it is already loaded, else loads it (and frees
-    // it again on destruction only in that case).
-    explicit CExtLateBoundLibrary(LPCSTR lpszModule);
+    // it again on destruction only in that case). With bOnFirstUse this
+    // happens when the library is first asked for instead of here; the
+    // module name must then stay valid as long as the object.
+    explicit CExtLateBoundLibrary(LPCSTR lpszModule, bool bOnFirstUse = false);
     virtual ~CExtLateBoundLibrary();
-    bool IsLoaded() const { return m_hModule != NULL; }
-    HMODULE GetModule() const { return m_hModule; }
+    bool IsLoaded() const
+    {
+        Bind();
+        return m_hModule != NULL;
+    }
+    HMODULE GetModule() const
+    {
+        Bind();
+        return m_hModule;
+    }
 
     CExtLateBoundLibrary(const CExtLateBoundLibrary&) = delete;
     CExtLateBoundLibrary& operator=(const CExtLateBoundLibrary&) = delete;
 
 protected:
     FARPROC Resolve(LPCSTR lpszName) const;
+    // Loads the library once, then lets the derived class resolve its
+    // exports (OnBound).
+    void Bind() const
+    {
+        if (!m_bBound)
+            const_cast<CExtLateBoundLibrary*>(this)->BindNow();
+    }
+    virtual void OnBound() {}
 
     HMODULE m_hModule = NULL;
     bool m_bLoadedHere = false;
+
+private:
+    void BindNow();
+
+    LPCSTR m_lpszModule = NULL;
+    bool m_bBound = false;
 };
 
 class CExtUxTheme : public CExtLateBoundLibrary
@@ -33,8 +60,9 @@ public:
     ~CExtUxTheme() override;
 
     // Common-controls version: major in the high word, minor in the low
-    // word; 0 when unknown.
-    DWORD GetComCtlVersion() const { return m_dwComCtlVersion; }
+    // word; 0 when unknown. Read on the first call (loading the library for
+    // the time of the read if the process has not loaded it).
+    DWORD GetComCtlVersion() const;
 
     // Opens theme data, keeping one handle per (window, class list) pair:
     // the same pair gets the same handle again, another pair closes the old
@@ -100,7 +128,8 @@ public:
 private:
     HTHEME OpenCached(HWND hWnd, LPCWSTR pszClassList, DWORD dwFlags, bool bEx);
 
-    DWORD m_dwComCtlVersion = 0;
+    mutable DWORD m_dwComCtlVersion = 0;
+    mutable bool m_bComCtlVersionRead = false;
     HTHEME m_hTheme = NULL;
     HWND m_hWndTheme = NULL;
     WCHAR m_szClassList[260] = {};
@@ -121,6 +150,9 @@ public:
     // True when the library is there and reports composition on.
     bool IsCompositionEnabled();
 
+    // Resolved exports (null when missing), set when the library is bound:
+    // a pointer changed before that is overwritten by the binding.
+
     typedef HRESULT(WINAPI* PFN_DwmIsCompositionEnabled)(BOOL*);
     typedef HRESULT(WINAPI* PFN_DwmEnableComposition)(UINT);
     typedef HRESULT(WINAPI* PFN_DwmExtendFrameIntoClientArea)(HWND, const void*);
@@ -136,4 +168,7 @@ public:
     PFN_DwmGetWindowAttribute m_pfnDwmGetWindowAttribute = NULL;
     PFN_DwmSetWindowAttribute m_pfnDwmSetWindowAttribute = NULL;
     PFN_DwmEnableBlurBehindWindow m_pfnDwmEnableBlurBehindWindow = NULL;
+
+protected:
+    void OnBound() override;
 };

@@ -121,6 +121,9 @@ zelk_windows() { ask_lister top; }
 #   CTL id class visible "l t r b" text
 zelk_controls() { ask_lister "controls $1"; }
 
+# The modules loaded in Zelk: "MOD file name" lines.
+zelk_modules() { ask_lister modules; }
+
 # SM_CXFRAME SM_CYFRAME SM_CXICON SM_CYICON SM_CYMENUCHECK "work l t r b"
 system_metrics() { ask_lister metrics; }
 

@@ -3,7 +3,8 @@
 # area, the Office XP face colour covers the dialog and the empty tab page
 # container, OK is the default button (drawn in the bold font, with the
 # focus), the size gripper exists but is hidden (the frame is not
-# resizable), and nothing is stored in the registry until the dialog closes.
+# resizable), the common controls are initialised once the dialog is up, and
+# nothing is stored in the registry until the dialog closes.
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 
@@ -45,6 +46,9 @@ read -r n cancelThin _ <<<"$(pixels runs "$shot" $(( cl + 6 )) $(( ct + 5 )) $((
 (( n > 0 && okThin == 0 && cancelThin > 0 )) ||
   fail "OK is not drawn as the default button (thin strokes: OK $okThin, Cancel $cancelThin)"
 
+# The common controls are initialised once the dialog is up (their library
+# is loaded then, not at the program's start).
+zelk_modules | grep -qiP '^MOD\tcomctl32\.dll$' || fail "the common controls were not initialised"
 if placement CZelkDlg-Saved-Position >/dev/null; then fail "a placement is stored before the first close"; fi
 keys Escape
 wait_exit; rc=$?

@@ -447,10 +447,26 @@ TEST(Holder, MissingLateBoundFunctionsGiveNeutralResults)
     EXPECT_EQ(1, ux.GetCurrentThemeName(sz, 8, sz, 8, NULL, 0));
     EXPECT_EQ(1, ux.GetThemeColor(0, 0, 0, NULL)); // no open theme
     CExtDWM dwm;
+    ASSERT_TRUE(dwm.IsLoaded()); // binds the library, which sets the pointers
     dwm.m_pfnDwmIsCompositionEnabled = NULL;
     BOOL b = TRUE;
     EXPECT_EQ(1, dwm.DwmIsCompositionEnabled(&b));
     EXPECT_FALSE(dwm.IsCompositionEnabled());
+}
+
+// A library bound on first use is loaded only when asked for, and freed with
+// the object that loaded it.
+TEST(Holder, LibraryBoundOnFirstUseLoadsWhenAsked)
+{
+    ASSERT_EQ(nullptr, ::GetModuleHandleA("hid.dll")) << "the test needs a library nothing else loads";
+    {
+        CExtLateBoundLibrary lib("hid.dll", true);
+        EXPECT_EQ(nullptr, ::GetModuleHandleA("hid.dll")) << "loaded before it was asked for";
+        EXPECT_TRUE(lib.IsLoaded());
+        EXPECT_EQ(::GetModuleHandleA("hid.dll"), lib.GetModule());
+        EXPECT_NE(nullptr, lib.GetModule());
+    }
+    EXPECT_EQ(nullptr, ::GetModuleHandleA("hid.dll"));
 }
 
 TEST(Holder, PeerReceivesTheCurrentTheme)

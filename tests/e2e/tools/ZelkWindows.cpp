@@ -14,8 +14,11 @@
 //       CTL <id> <class> <visible> <window l t r b> <text>
 //   ZelkWindows metrics
 //       METRICS <SM_CXFRAME> <SM_CYFRAME> <SM_CXICON> <SM_CYICON> <SM_CYMENUCHECK> <work l t r b>
+//   ZelkWindows modules
+//     one line per module (program and libraries) loaded in a Zelk process:
+//       MOD <file name>
 //   ZelkWindows serve
-//     reads such requests ("top", "controls TITLE", "metrics") one a line
+//     reads such requests ("top", "controls TITLE", "metrics", "modules") one a line
 //     from standard input and answers each with its lines and a line "END",
 //     until the input ends: a script keeps one helper running and asks it
 //     quickly, without starting a program for every look. Registry requests
@@ -247,6 +250,27 @@ void RegExists(const char* pszKey)
     }
 }
 
+int ListModules()
+{
+    const std::vector<DWORD> ids = ZelkProcessIds();
+    for (DWORD id : ids)
+    {
+        HANDLE hSnap = ::CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, id);
+        if (hSnap == INVALID_HANDLE_VALUE)
+            continue;
+        MODULEENTRY32 me = {};
+        me.dwSize = sizeof(me);
+        for (BOOL bOk = ::Module32First(hSnap, &me); bOk; bOk = ::Module32Next(hSnap, &me))
+        {
+            std::printf("MOD\t");
+            PrintText(me.szModule);
+            std::printf("\n");
+        }
+        ::CloseHandle(hSnap);
+    }
+    return ids.empty() ? 1 : 0;
+}
+
 int Serve()
 {
     char szLine[2048];
@@ -259,6 +283,8 @@ int Serve()
             ListControls(szLine + 9);
         else if (std::strcmp(szLine, "metrics") == 0)
             ListMetrics();
+        else if (std::strcmp(szLine, "modules") == 0)
+            ListModules();
         else if (std::strncmp(szLine, "reg-", 4) == 0)
         {
             const std::vector<char*> f = Fields(szLine);
@@ -289,6 +315,8 @@ int main(int argc, char** argv)
         nResult = ListControls(argv[2]);
     else if (argc == 2 && std::strcmp(argv[1], "metrics") == 0)
         nResult = ListMetrics();
+    else if (argc == 2 && std::strcmp(argv[1], "modules") == 0)
+        nResult = ListModules();
     std::fflush(stdout);
     return nResult;
 }
