@@ -318,11 +318,16 @@ bool CExtShadowCtrl::Create(HWND hWndOwner, int n)
     // The system keeps an owned window above its owner, so a shadow owned by
     // the popup could never lie below it: it is owned by the popup's own
     // owner instead, and the popup destroys it before itself.
-    if (!CreateEx(dwExStyle, g_szClassName, NULL, WS_POPUP, rcOwner.left - m_rcShadowOffsets.left,
-                  rcOwner.top - m_rcShadowOffsets.top, cx, cy, ::GetWindow(hWndOwner, GW_OWNER), NULL))
+    const auto create = [&]() -> bool {
+        return CreateEx(dwExStyle, g_szClassName, NULL, WS_POPUP, rcOwner.left - m_rcShadowOffsets.left,
+                        rcOwner.top - m_rcShadowOffsets.top, cx, cy, ::GetWindow(hWndOwner, GW_OWNER), NULL) != FALSE;
+    };
+    if (!create())
     {
-        g_bShadowClassRegistered = false; // looked up again next time
-        return false;
+        // The class may have gone meanwhile: it is registered again, once.
+        g_bShadowClassRegistered = false;
+        if (!RegisterShadowClass() || !create())
+            return false;
     }
     if (!UpdateLayered(255))
     {
