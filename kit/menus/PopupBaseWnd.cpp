@@ -107,7 +107,10 @@ void CExtPopupBaseWnd::AnimationPrepare()
         const int r = rand() % 11;
         m_nAnimationType = (r == 0 || r == 1) ? 4 : r;
     }
-    if (g_PaintManagerHolder.GetScreenBitsPerPixel() > 8 || m_nAnimationType == -1 || m_nAnimationType == -2)
+    // The screen's depth matters only to a kind that runs frames (reading
+    // it asks the system for the screen's DC).
+    if (m_nAnimationType == 0 || m_nAnimationType == -1 || m_nAnimationType == -2 ||
+        g_PaintManagerHolder.GetScreenBitsPerPixel() > 8)
         m_bAnimFinished = m_nAnimationType == 0;
     else
     {

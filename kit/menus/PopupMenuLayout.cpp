@@ -8,17 +8,25 @@
 
 namespace
 {
+// A memory DC like the screen's, made once for measuring: every item of
+// every menu is measured, and asking the system for the screen's DC each
+// time costs more than the measuring itself.
+HDC stat_MeasureDC()
+{
+    static HDC s_hDC = ::CreateCompatibleDC(NULL);
+    return s_hDC;
+}
+
 // DrawText's measure of a single line in a font, on the screen.
 CSize stat_MeasureText(HFONT hFont, LPCTSTR lpszText, UINT nFormat)
 {
-    HDC hDC = ::GetDC(NULL);
+    HDC hDC = stat_MeasureDC();
     if (hDC == NULL)
         return CSize(0, 0);
     HGDIOBJ hOld = ::SelectObject(hDC, hFont != NULL ? (HGDIOBJ)hFont : ::GetStockObject(DEFAULT_GUI_FONT));
     RECT rc = {0, 0, 0, 0};
     AfxDrawTextA(hDC, lpszText, -1, &rc, nFormat | DT_CALCRECT);
     ::SelectObject(hDC, hOld);
-    ::ReleaseDC(NULL, hDC);
     return CSize(rc.right - rc.left, rc.bottom - rc.top);
 }
 } // namespace

@@ -266,17 +266,30 @@ bool CExtPopupMenuWnd::ShowMenuLevel(int x, int y, const RECT* pExclude)
     // level has left the stack; a handler's own delete shows in the check.
     CMenuCodeScope scope;
     CAliveCheck alive(this);
+    // The pointer's place is asked for only where it is needed (a held
+    // button, a menu at the pointer): under some display servers each
+    // question is a round trip.
     POINT ptCursor = {0, 0};
-    const bool bHaveCursor = ::GetCursorPos(&ptCursor) != FALSE;
+    bool bCursorAsked = false, bHaveCursor = false;
+    const auto haveCursor = [&]() -> bool {
+        if (!bCursorAsked)
+        {
+            bCursorAsked = true;
+            bHaveCursor = ::GetCursorPos(&ptCursor) != FALSE;
+        }
+        return bHaveCursor;
+    };
     const bool bTop = m_pWndParentMenu == NULL;
     m_nButtonDownAtOpen = 0;
-    if (bTop && bHaveCursor)
+    if (bTop)
     {
         // The release of a button held at opening is not a click.
         if (::GetAsyncKeyState(VK_LBUTTON) < 0)
             m_nButtonDownAtOpen = WM_LBUTTONUP;
         else if (::GetAsyncKeyState(VK_RBUTTON) < 0)
             m_nButtonDownAtOpen = WM_RBUTTONUP;
+        if (m_nButtonDownAtOpen != 0 && !haveCursor())
+            m_nButtonDownAtOpen = 0;
         m_ptButtonDownAtOpen = ptCursor;
     }
     if ((m_dwTrackFlags & TMF_OPEN_EXPANDED) != 0 || !g_bMenuHideRarelyUsed)
@@ -314,7 +327,7 @@ bool CExtPopupMenuWnd::ShowMenuLevel(int x, int y, const RECT* pExclude)
     // The point and the exclusion rectangle.
     if ((x < -32000 || y < -32000) && (m_dwTrackFlags & TMF_RIBBON_MODE) == 0)
     {
-        if (!bHaveCursor)
+        if (!haveCursor())
             return false;
         x = ptCursor.x;
         y = ptCursor.y;

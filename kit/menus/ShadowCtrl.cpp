@@ -4,6 +4,7 @@
 #include "theme/Theme.h"
 #include "resources/KitRes.h"
 #include <cstring>
+#include <vector>
 
 IMPLEMENT_DYNCREATE(CExtShadowCtrl, CWnd)
 
@@ -27,6 +28,27 @@ inline int NineGridSource(int d, int nDst, int nSrc, int m0, int m1)
         return m0;
     return m0 + int((long long)(d - m0) * nMidSrc / nMidDst);
 }
+
+// The last nine-grid composed, for the next shadow of the same picture, size
+// and tint: menus of one application open again and again with the same
+// outline, and copying the pixels is far cheaper than composing them.
+struct ComposedCache
+{
+    HINSTANCE hInst = NULL;
+    int n = 0, cx = 0, cy = 0;
+    COLORREF clrTint = 0;
+    std::vector<DWORD> pixels;
+};
+
+ComposedCache& stat_ComposedCache()
+{
+    static ComposedCache s_cache;
+    return s_cache;
+}
+
+// Whether the shadow's window class is known to be registered; set again
+// when a window of the class could not be created.
+bool g_bShadowClassRegistered = false;
 } // namespace
 
 bool stat_LoadShadowPicture(int n, CExtBitmap& bmp, int& nMargin)
@@ -141,6 +163,8 @@ bool CExtShadowCtrl::IsSupported()
 
 bool CExtShadowCtrl::RegisterShadowClass()
 {
+    if (g_bShadowClassRegistered)
+        return true;
     WNDCLASSA wc;
     ::memset(&wc, 0, sizeof(wc));
     wc.style = CS_GLOBALCLASS | CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
@@ -148,7 +172,8 @@ bool CExtShadowCtrl::RegisterShadowClass()
     wc.hInstance = AfxGetInstanceHandle();
     wc.hCursor = ::LoadCursor(NULL, IDC_ARROW);
     wc.lpszClassName = g_szClassName;
-    return AfxRegisterClass(&wc) != FALSE;
+    g_bShadowClassRegistered = AfxRegisterClass(&wc) != FALSE;
+    return g_bShadowClassRegistered;
 }
 
 void CExtShadowCtrl::DropComposed()
@@ -251,12 +276,29 @@ bool CExtShadowCtrl::Create(HWND hWndOwner, int n)
             return false;
         CExtPaintManager* pPM = g_PaintManagerHolder.GetCurrent();
         const COLORREF clrTint = pPM != NULL ? pPM->GetShadowAdjustColor() : (COLORREF)-1;
-        if (!stat_ComposeShadowNineGrid(m_bmpShadowImage, m_rcImageMargins.left, clrTint, (DWORD*)pBits, cx, cy))
+        ComposedCache& cache = stat_ComposedCache();
+        const HINSTANCE hInst = AfxGetResourceHandle();
+        const size_t nPixels = size_t(cx) * size_t(cy);
+        if (cache.hInst == hInst && cache.n == n && cache.cx == cx && cache.cy == cy && cache.clrTint == clrTint &&
+            cache.pixels.size() == nPixels)
+            ::memcpy(pBits, cache.pixels.data(), nPixels * sizeof(DWORD));
+        else
         {
-            ::DeleteObject(hBitmap);
-            return false;
+            cache.pixels.clear();
+            cache.n = 0;
+            if (!stat_ComposeShadowNineGrid(m_bmpShadowImage, m_rcImageMargins.left, clrTint, (DWORD*)pBits, cx, cy))
+            {
+                ::DeleteObject(hBitmap);
+                return false;
+            }
+            ::GdiFlush();
+            cache.pixels.assign((const DWORD*)pBits, (const DWORD*)pBits + nPixels);
+            cache.hInst = hInst;
+            cache.n = n;
+            cache.cx = cx;
+            cache.cy = cy;
+            cache.clrTint = clrTint;
         }
-        ::GdiFlush();
         m_bmpComposed = hBitmap;
         m_sizeComposed.cx = cx;
         m_sizeComposed.cy = cy;
@@ -276,9 +318,17 @@ bool CExtShadowCtrl::Create(HWND hWndOwner, int n)
     // The system keeps an owned window above its owner, so a shadow owned by
     // the popup could never lie below it: it is owned by the popup's own
     // owner instead, and the popup destroys it before itself.
-    if (!CreateEx(dwExStyle, g_szClassName, NULL, WS_POPUP, rcOwner.left - m_rcShadowOffsets.left,
-                  rcOwner.top - m_rcShadowOffsets.top, cx, cy, ::GetWindow(hWndOwner, GW_OWNER), NULL))
-        return false;
+    const auto create = [&]() -> bool {
+        return CreateEx(dwExStyle, g_szClassName, NULL, WS_POPUP, rcOwner.left - m_rcShadowOffsets.left,
+                        rcOwner.top - m_rcShadowOffsets.top, cx, cy, ::GetWindow(hWndOwner, GW_OWNER), NULL) != FALSE;
+    };
+    if (!create())
+    {
+        // The class may have gone meanwhile: it is registered again, once.
+        g_bShadowClassRegistered = false;
+        if (!RegisterShadowClass() || !create())
+            return false;
+    }
     if (!UpdateLayered(255))
     {
         // A layered window that was never updated would stay behind hidden.
@@ -299,10 +349,9 @@ bool CExtShadowCtrl::UpdateLayered(BYTE nAlpha)
     RECT rcWnd;
     if (!::GetWindowRect(m_hWnd, &rcWnd))
         return false;
-    HDC hScreen = ::GetDC(NULL);
-    if (hScreen == NULL)
-        return false;
-    HDC hMem = ::CreateCompatibleDC(hScreen);
+    // The system needs no screen DC for the update; the source is a memory
+    // DC like the screen's.
+    HDC hMem = ::CreateCompatibleDC(NULL);
     bool bOk = false;
     if (hMem != NULL)
     {
@@ -311,12 +360,11 @@ bool CExtShadowCtrl::UpdateLayered(BYTE nAlpha)
         SIZE size = {rcWnd.right - rcWnd.left, rcWnd.bottom - rcWnd.top};
         POINT ptSrc = {0, 0};
         BLENDFUNCTION bf = {AC_SRC_OVER, 0, nAlpha, AC_SRC_ALPHA};
-        bOk = g_PaintManagerHolder.m_pfnUpdateLayeredWindow(m_hWnd, hScreen, &ptDst, &size, hMem, &ptSrc, 0, &bf,
+        bOk = g_PaintManagerHolder.m_pfnUpdateLayeredWindow(m_hWnd, NULL, &ptDst, &size, hMem, &ptSrc, 0, &bf,
                                                             ULW_ALPHA) != FALSE;
         ::SelectObject(hMem, hOld);
         ::DeleteDC(hMem);
     }
-    ::ReleaseDC(NULL, hScreen);
     return bOk;
 }
 

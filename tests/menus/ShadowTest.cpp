@@ -8,6 +8,8 @@
 #include "MenuTestSupport.h"
 #include "Pump.h"
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace
@@ -205,6 +207,48 @@ TEST(ShadowCtrl, RefusedCasesLeaveNoWindow)
     EXPECT_EQ(::FindWindowA("Quarvel Shadow", NULL), (HWND)NULL);
     // No composed picture: nothing to update.
     EXPECT_FALSE(shadow.UpdateLayered(255));
+    ::DestroyWindow(hOwner);
+}
+
+// Shadows made one after another: each one's picture is the nine-grid of
+// its own outline and picture size, whether the shadow before it had the same
+// outline, another one, or the same outline from another picture size; and a
+// shadow is still made after its window class was taken away.
+TEST(ShadowCtrl, EachShadowHasTheNineGridOfItsOwnOutline)
+{
+    HWND hOwner = MakeOwner(RECT{100, 120, 260, 300});
+    ASSERT_NE(hOwner, (HWND)NULL);
+    CExtPaintManager* pPM = g_PaintManagerHolder.GetCurrent();
+    const COLORREF clrTint = pPM != NULL ? pPM->GetShadowAdjustColor() : (COLORREF)-1;
+    struct Case
+    {
+        int n, cx, cy;
+        bool bClassGone;
+    } cases[] = {{4, 160, 180, false}, {4, 160, 180, false}, {2, 162, 182, false},
+                 {4, 120, 90, false},  {4, 160, 180, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("size " + std::to_string(c.n) + ", owner " + std::to_string(c.cx) + " by " +
+                     std::to_string(c.cy) + (c.bClassGone ? ", class taken away" : ""));
+        ::SetWindowPos(hOwner, NULL, 0, 0, c.cx, c.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        if (c.bClassGone)
+            ASSERT_TRUE(::UnregisterClassA("Quarvel Shadow", AfxGetInstanceHandle()));
+        CExtShadowCtrl shadow;
+        ASSERT_TRUE(shadow.Create(hOwner, c.n));
+        const int cx = c.cx + c.n, cy = c.cy + c.n;
+        ASSERT_EQ(shadow.m_sizeComposed.cx, cx);
+        ASSERT_EQ(shadow.m_sizeComposed.cy, cy);
+        DIBSECTION ds;
+        ASSERT_EQ(::GetObjectA(shadow.m_bmpComposed, sizeof(ds), &ds), (int)sizeof(ds));
+        ASSERT_NE(ds.dsBm.bmBits, nullptr);
+        CExtBitmap bmp;
+        int m = 0;
+        ASSERT_TRUE(stat_LoadShadowPicture(c.n, bmp, m));
+        std::vector<DWORD> expected(size_t(cx) * cy);
+        ASSERT_TRUE(stat_ComposeShadowNineGrid(bmp, m, clrTint, expected.data(), cx, cy));
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), (const DWORD*)ds.dsBm.bmBits));
+        shadow.DestroyWindow();
+    }
     ::DestroyWindow(hOwner);
 }
 
