@@ -48,7 +48,14 @@ read -r n cancelThin _ <<<"$(pixels runs "$shot" $(( cl + 6 )) $(( ct + 5 )) $((
 
 # The common controls are initialised once the dialog is up (their library
 # is loaded then, not at the program's start).
-zelk_modules | grep -qiP '^MOD\tcomctl32\.dll$' || fail "the common controls were not initialised"
+# (once the dialog's message loop first finds its queue empty: within a few
+# seconds on a busy machine).
+comctl=0
+for _ in $(seq 1 50); do
+  zelk_modules | grep -qiP '^MOD\tcomctl32\.dll$' && { comctl=1; break; }
+  sleep 0.1
+done
+(( comctl )) || fail "the common controls were not initialised"
 if placement CZelkDlg-Saved-Position >/dev/null; then fail "a placement is stored before the first close"; fi
 keys Escape
 wait_exit; rc=$?
