@@ -236,8 +236,7 @@ int CExtPaintManager::DrawMnemonicText(CDC& dc, LPCSTR lpszText, LPRECT prc, UIN
 {
     if (!bHidePrefix || (nFormat & DT_NOPREFIX) != 0 || lpszText == NULL || ::strchr(lpszText, '&') == NULL)
         return dc.DrawText(lpszText, -1, prc, nFormat);
-    int nMnemonic = -1;
-    const CString strPlain = StripMnemonic(lpszText, nMnemonic);
+    const CString strPlain = CExtMnemonic::RemoveMarks(lpszText);
     return dc.DrawText((LPCSTR)strPlain, strPlain.GetLength(), prc, nFormat | DT_NOPREFIX);
 }
 

@@ -17,6 +17,14 @@ class CMirrorableDlg : public CExtResDlg
 public:
     CMirrorableDlg() : CExtResDlg(IDD_BUTTON_TEST) {}
     bool IsLayoutMirroringAllowed() override { return true; }
+    // Made and shown on top at (100, 100).
+    bool Open()
+    {
+        if (!Create(IDD_BUTTON_TEST))
+            return false;
+        ::SetWindowPos(m_hWnd, HWND_TOP, 100, 100, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+        return true;
+    }
     CExtButton m_btnSplit;
 
 protected:
@@ -62,8 +70,7 @@ TEST(RightToLeftButton, DropDownPartIsSeenAndPressedOnTheLeft)
         SCOPED_TRACE(nLayout ? "right to left" : "left to right");
         CLayoutScope layout(nLayout);
         CMirrorableDlg dlg;
-        ASSERT_TRUE(dlg.Create(IDD_BUTTON_TEST));
-        ::SetWindowPos(dlg.m_hWnd, HWND_TOP, 100, 100, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+        ASSERT_TRUE(dlg.Open());
         CExtButton& btn = dlg.m_btnSplit;
         ASSERT_TRUE(btn.m_menu.CreatePopupMenu());
         btn.m_menu.AppendMenu(MF_STRING, 3001, "First");
@@ -123,8 +130,7 @@ TEST(RightToLeftButton, CheckBoxGlyphIsSeenAtTheReadingStart)
         SCOPED_TRACE(nLayout ? "right to left" : "left to right");
         CLayoutScope layout(nLayout);
         CMirrorableDlg dlg;
-        ASSERT_TRUE(dlg.Create(IDD_BUTTON_TEST));
-        ::SetWindowPos(dlg.m_hWnd, HWND_TOP, 100, 100, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+        ASSERT_TRUE(dlg.Open());
         const HWND h = ::CreateWindowExA(0, "BUTTON", "Check", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 120, 10, 100,
                                          24, dlg.m_hWnd, (HMENU)301, ::GetModuleHandleA(NULL), NULL);
         CExtButton btn;

@@ -399,20 +399,32 @@ TEST_F(LiveMenuShadow, LayeredShadowBelowTheMenuAndGoneWithIt)
     EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(hMenu) && !::IsWindow(hShadow2); }, 2000));
 }
 
+namespace
+{
+// The pixels of hWnd's window rectangle copied from hSource at (x, y), row by row.
+std::vector<COLORREF> CopyWindowPixels(HWND hWnd, HDC hSource, int x, int y)
+{
+    RECT rc;
+    ::GetWindowRect(hWnd, &rc);
+    CTestDib dib(rc.right - rc.left, rc.bottom - rc.top);
+    ::BitBlt(dib.GetSafeHdc(), 0, 0, dib.Width(), dib.Height(), hSource, x, y, SRCCOPY);
+    ::GdiFlush();
+    std::vector<COLORREF> pixels;
+    for (int yRow = 0; yRow < dib.Height(); ++yRow)
+        for (int xCol = 0; xCol < dib.Width(); ++xCol)
+            pixels.push_back(dib.GetPixel(xCol, yRow));
+    return pixels;
+}
+} // namespace
+
 // The pixels of a window as the screen shows them, row by row.
 std::vector<COLORREF> ReadWindowPixels(HWND hWnd)
 {
     RECT rc;
     ::GetWindowRect(hWnd, &rc);
-    CTestDib dib(rc.right - rc.left, rc.bottom - rc.top);
     HDC hScreen = ::GetDC(NULL);
-    ::BitBlt(dib.GetSafeHdc(), 0, 0, dib.Width(), dib.Height(), hScreen, rc.left, rc.top, SRCCOPY);
+    std::vector<COLORREF> pixels = CopyWindowPixels(hWnd, hScreen, rc.left, rc.top);
     ::ReleaseDC(NULL, hScreen);
-    ::GdiFlush();
-    std::vector<COLORREF> pixels;
-    for (int y = 0; y < dib.Height(); ++y)
-        for (int x = 0; x < dib.Width(); ++x)
-            pixels.push_back(dib.GetPixel(x, y));
     return pixels;
 }
 
@@ -420,17 +432,9 @@ std::vector<COLORREF> ReadWindowPixels(HWND hWnd)
 // shows once the display server has drawn it).
 std::vector<COLORREF> ReadPaintedPixels(HWND hWnd)
 {
-    RECT rc;
-    ::GetWindowRect(hWnd, &rc);
-    CTestDib dib(rc.right - rc.left, rc.bottom - rc.top);
     HDC hWindow = ::GetWindowDC(hWnd);
-    ::BitBlt(dib.GetSafeHdc(), 0, 0, dib.Width(), dib.Height(), hWindow, 0, 0, SRCCOPY);
+    std::vector<COLORREF> pixels = CopyWindowPixels(hWnd, hWindow, 0, 0);
     ::ReleaseDC(hWnd, hWindow);
-    ::GdiFlush();
-    std::vector<COLORREF> pixels;
-    for (int y = 0; y < dib.Height(); ++y)
-        for (int x = 0; x < dib.Width(); ++x)
-            pixels.push_back(dib.GetPixel(x, y));
     return pixels;
 }
 
